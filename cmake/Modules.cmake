@@ -1,0 +1,41 @@
+# bq_module(NAME engine_core SOURCES a.cpp b.cpp PUBLIC_DEPS x y PRIVATE_DEPS z)
+# One static library per folder; a wrong dependency arrow becomes a link error.
+function(bq_module)
+  cmake_parse_arguments(M "" "NAME" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${M_NAME} STATIC ${M_SOURCES})
+  target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${M_NAME} PUBLIC ${M_PUBLIC_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+endfunction()
+
+# Adds every direct child folder of DIR that has a CMakeLists.txt, in dependency-friendly
+# alphabetical order (targets may be referenced before they are defined in CMake).
+function(bq_add_module_dirs DIR)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/${DIR} ${CMAKE_SOURCE_DIR}/${DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${DIR}/${child})
+    elseif(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${DIR}/${child})
+      # nested groups such as game/puzzles/<family>
+      bq_add_module_dirs(${DIR}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# bq_test(NAME engine_core_tests SOURCES ... DEPS ...): a GoogleTest binary registered with ctest.
+function(bq_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
+  include(GoogleTest)
+  gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "BQ_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# bq_bench(NAME engine_bench SOURCES ... DEPS ...)
+function(bq_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
