@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("bramblequest: start-up is being assembled");
+    return 0;
+}
