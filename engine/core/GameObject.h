@@ -2,6 +2,7 @@
 // A node of a scene: a name, an active flag, a transform and its components.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 #include <functional>
 #include <memory>
@@ -93,6 +94,7 @@ private:
     friend class Scene;
     friend class Transform;
     GameObject(std::string name, bool rect);
+    static GameObject* Spawn(std::string name, Transform* parent, bool rect);
 
     void CollectInChildren(bool includeInactive, const std::function<void(Component*)>& fn) const;
     void RefreshActiveInHierarchy();
@@ -107,6 +109,13 @@ private:
     std::string _tag;
     size_t _sceneSlot = 0;  // index in the scene's object list
 };
+
+template <typename T>
+T* GameObject::GetComponentInParent() const {
+    for (Transform* t = _transform; t; t = t->Parent())
+        if (auto* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+}
 
 template <typename T>
 T* Component::GetComponent() const {

@@ -48,7 +48,11 @@ public:
     /// For root elements: the rectangle size the canvas gives them.
     void SetRootSize(Vector2 size);
 
+protected:
+    void OnParentChanged() override { Relayout(); }
+
 private:
+    /// Recomputes the local position from the anchors and lays out child elements.
     void Relayout();
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};

@@ -4,8 +4,11 @@
 //
 // Frame order: input -> fixed steps (physics, triggers) -> Update -> routines -> tweens ->
 // camera brain -> LateUpdate -> end-of-frame destruction -> render.
+#include "engine/core/Object.h"
+
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +22,7 @@ class Scene;
 
 enum class FramePhase {
     Input,        ///< platform events, injected input, pointer dispatch
-    FixedStep,    ///< once per fixed step, before components' FixedUpdate (physics)
+    FixedStep,    ///< once per fixed step, after components' FixedUpdate (physics, triggers)
     Update,       ///< after components' Update
     Routines,     ///< routine scheduler
     Tweens,       ///< tween engine
@@ -55,8 +58,10 @@ public:
     Scene* CreateScene(const std::string& name, const std::string& path = {});
     /// Destroys every object of the scene at once (OnDisable/OnDestroy) and forgets it.
     void UnloadScene(Scene* scene);
-    /// Event-like hook: called with (previous, next) when the active scene changes.
-    void AddActiveSceneChangedListener(std::function<void(Scene*, Scene*)> fn);
+    /// Called with (previous, next) when the active scene changes; returns a token for removal.
+    /// Listeners persist across Reset, so tests remove theirs.
+    uint64_t AddActiveSceneChangedListener(std::function<void(Scene*, Scene*)> fn);
+    void RemoveActiveSceneChangedListener(uint64_t token);
 
     // Lifecycle batching: objects made inside a batch get Awake/OnEnable when it ends, in
     // creation order (the scene loader builds whole trees before any of them wake).
@@ -76,6 +81,10 @@ public:
     void DestroyNow(Object* o);
     void NotifyEnabledChanged(Component* c);
     void ActivateSubtree(GameObject* go);
+    /// Moves ownership of a whole subtree to another scene (reparenting across scenes).
+    void MoveSubtreeToScene(GameObject* go, Scene* to);
+    /// Wakes and enables one component of an active object (AddComponent).
+    void ActivateComponent(Component* c);
     void DeactivateSubtree(GameObject* go);
 
     struct Clock {
@@ -94,6 +103,7 @@ private:
     void RunSystems(FramePhase phase);
     void RunComponents(int which);
     void FlushDestroyQueue();
+    void NotifySceneChanged(Scene* previous, Scene* next);
     void WakeComponent(Component* c);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
@@ -116,10 +126,11 @@ private:
         uint32_t index, generation;
     };
     std::vector<PendingDestroy> _destroyQueue;
-    std::vector<std::function<void(Scene*, Scene*)>> _sceneChanged;
+    std::vector<std::pair<uint64_t, std::function<void(Scene*, Scene*)>>> _sceneChanged;
+    uint64_t _nextListenerToken = 1;
     std::vector<std::function<void(Component*)>> _componentDisabled;
     int _batchDepth = 0;
-    std::vector<Component*> _batchPending;
+    std::vector<ObjectId> _batchPending;
     Clock _clock;
     int _sceneHandles = 0;
 };

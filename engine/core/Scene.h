@@ -11,6 +11,7 @@
 namespace engine {
 
 class GameObject;
+void DontDestroyOnLoad(GameObject* go);
 
 class Scene {
 public:
@@ -37,6 +38,7 @@ private:
     friend class Runtime;
     friend class GameObject;
     friend class Transform;
+    friend void DontDestroyOnLoad(GameObject* go);
     void Adopt(std::unique_ptr<GameObject> go);
     std::unique_ptr<GameObject> Release(GameObject* go);
     void AddRoot(GameObject* go, int index = -1);

@@ -66,12 +66,13 @@ public:
     uint64_t WorldVersion() const;
 
 protected:
-    /// Called when the world pose changed (RectTransform re-lays out its children).
-    virtual void OnTransformChanged() {}
+    /// Called after the parent changed (a RectTransform re-lays itself out in the new parent).
+    virtual void OnParentChanged() {}
 
 private:
     friend class GameObject;
     friend class Scene;
+    friend class Runtime;
     void MarkDirty();
     void AttachChild(Transform* child, int index);
     void DetachChild(Transform* child);
@@ -85,12 +86,5 @@ private:
     mutable bool _dirty = true;
     uint64_t _version = 1;
 };
-
-template <typename T>
-T* GameObject::GetComponentInParent() const {
-    for (Transform* t = _transform; t; t = t->Parent())
-        if (auto* c = t->gameObject()->GetComponent<T>()) return c;
-    return nullptr;
-}
 
 }  // namespace engine
