@@ -1,0 +1,1084 @@
+// Frame composition on GL 3.3 core.
+//
+//   1. collect: every enabled renderer becomes draw items (mesh sub-mesh + resolved material
+//      values, or a sprite quad); billboards come from the render queue
+//   2. shadow pass: one directional light, depth only, orthographic fit around the scene
+//   3. per camera (depth order) into the scene target (MSAA, scaled by quality): opaque items
+//      grouped into instanced draws, then transparent items and billboards back to front
+//   4. the scene target is resolved into the composed frame (play-area size), the 2D list is
+//      drawn on top, and the window shows the composed frame letterboxed
+#include "engine/render/Gpu.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
+#include "engine/render/RenderInternal.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine::render {
+
+namespace {
+
+// ---------------------------------------------------------------- shaders
+
+const char* kMeshVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+layout(location = 8) in vec4 iBase;
+layout(location = 9) in vec4 iEmission;
+layout(location = 10) in vec4 iParams;  // dither, metallic, smoothness, cutoff
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vEmission;
+out vec4 vShadow;
+flat out vec4 vParams;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 world = m * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    vUV = aUV;
+    vColor = aColor * iBase;
+    vEmission = iEmission.rgb;
+    vParams = iParams;
+    vShadow = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFS = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vEmission;
+in vec4 vShadow;
+flat in vec4 vParams;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform int uLit;
+uniform int uShadowMode;       // 0 none, 1 hard, 2 filtered
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];     // xyz: direction the light travels (w = 0) or position (w = range)
+uniform vec3 uLightColor[8];
+uniform vec4 uFog;             // on, start, end
+uniform vec3 uFogColor;
+out vec4 fragColor;
+
+float Bayer4(vec2 p) {
+    int x = int(mod(p.x, 4.0)), y = int(mod(p.y, 4.0));
+    int m[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
+    return (float(m[y * 4 + x]) + 0.5) / 16.0;
+}
+
+float ShadowFactor(vec3 n, vec3 l) {
+    if (uShadowMode == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0008);
+    p.z -= bias;
+    float lit;
+    if (uShadowMode == 1) {
+        lit = texture(uShadowMap, p);
+    } else {
+        lit = 0.0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, p + vec3(vec2(x, y) * uShadowTexel, 0.0));
+        lit /= 9.0;
+    }
+    return mix(1.0, lit, uShadowStrength);
+}
+
+void main() {
+    if (vParams.x > 0.0 && vParams.x >= Bayer4(gl_FragCoord.xy)) discard;
+    vec4 base = texture(uTex, vUV) * vColor;
+    if (base.a < vParams.w) discard;
+    vec3 color = base.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 v = normalize(uCameraPos - vWorld);
+        float smoothness = clamp(vParams.z, 0.0, 1.0);
+        float shininess = exp2(10.0 * smoothness + 1.0);
+        float specStrength = mix(0.04, 0.6, vParams.y) * smoothness;
+        vec3 diffuse = uAmbient;
+        vec3 specular = vec3(0.0);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 l;
+            float atten = 1.0;
+            if (uLightPos[i].w == 0.0) {
+                l = -uLightPos[i].xyz;
+            } else {
+                vec3 d = uLightPos[i].xyz - vWorld;
+                float dist = length(d);
+                l = d / max(dist, 1e-4);
+                float k = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
+                atten = k * k;
+            }
+            float ndl = max(dot(n, l), 0.0);
+            if (ndl <= 0.0) continue;
+            if (i == 0) atten *= ShadowFactor(n, l);
+            vec3 h = normalize(l + v);
+            diffuse += uLightColor[i] * ndl * atten;
+            specular += uLightColor[i] * pow(max(dot(n, h), 0.0), shininess) * specStrength * atten;
+        }
+        color = base.rgb * diffuse * (1.0 - 0.5 * vParams.y) + specular;
+    }
+    color += vEmission;
+    if (uFog.x > 0.0) {
+        float f = clamp((uFog.z - distance(uCameraPos, vWorld)) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
+        color = mix(uFogColor, color, f);
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
+const char* kDepthVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFS = R"(#version 330 core
+void main() {}
+)";
+
+// World-space (3D sprites, billboards) or screen-space (2D list) coloured, textured triangles.
+const char* kQuadVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kQuadFS = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUV) * vColor;
+    if (fragColor.a <= 0.0) discard;
+}
+)";
+
+GLuint Compile(GLenum type, const char* src, const char* label) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error("Shader '{}' failed to compile: {}", label, log);
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, const char* label) {
+    GLuint p = glCreateProgram();
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, label), f = Compile(GL_FRAGMENT_SHADER, fs, label);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::Error("Shader program '{}' failed to link: {}", label, log);
+    }
+    return p;
+}
+
+// ---------------------------------------------------------------- frame data
+
+struct Instance {
+    float model[16];
+    float base[4];
+    float emission[4];
+    float params[4];
+};
+static_assert(sizeof(Instance) == 28 * sizeof(float));
+
+struct QuadVertex {
+    float pos[3];
+    float uv[2];
+    float color[4];
+};
+
+enum class ItemKind { Mesh, Sprite, Billboards };
+
+struct DrawItem {
+    ItemKind kind = ItemKind::Mesh;
+    const Mesh* mesh = nullptr;
+    Mesh::SubMesh sub;
+    const Texture* texture = nullptr;  // never null when drawn (white by default)
+    bool lit = true;
+    BlendMode blend = BlendMode::Opaque;
+    bool doubleSided = false;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    int layer = 0;
+    int queue = 2000;
+    int sortingOrder = 0;
+    Bounds bounds;
+    Instance instance;
+    // sprites and billboards: vertices in `quads`
+    uint32_t firstQuadVertex = 0, quadVertexCount = 0;
+    float depth = 0;  // view depth for sorting, per camera
+};
+
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+    bool colorIsTexture = false;
+};
+
+void DestroyTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.colorIsTexture) {
+        if (t.color) glDeleteTextures(1, &t.color);
+    } else if (t.color) {
+        glDeleteRenderbuffers(1, &t.color);
+    }
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = Target{};
+}
+
+void EnsureTarget(Target& t, int w, int h, int samples, bool withDepth, bool colorTexture) {
+    w = std::max(w, 1), h = std::max(h, 1);
+    if (t.fbo && t.width == w && t.height == h && t.samples == samples && (t.depth != 0) == withDepth) return;
+    DestroyTarget(t);
+    t.width = w, t.height = h, t.samples = samples;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    if (colorTexture && samples == 0) {
+        t.colorIsTexture = true;
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    } else {
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        if (samples > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    }
+    if (withDepth) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        if (samples > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) Log::Error("Render target {}x{} (MSAA {}) is incomplete: 0x{:x}", w, h, samples, status);
+}
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj, lightViewProj, tex, shadowMap, lit, shadowMode, shadowStrength, shadowTexel, cameraPos, ambient,
+        lightCount, lightPos, lightColor, fog, fogColor;
+};
+
+struct Gpu {
+    MeshProgram mesh;
+    GLuint depthProgram = 0;
+    GLint depthViewProj = -1;
+    GLuint quadProgram = 0;
+    GLint quadViewProj = -1, quadTex = -1;
+
+    GLuint instanceVbo = 0;
+    GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+
+    Target scene, resolve, compose;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+
+    std::vector<DrawItem> items;
+    std::vector<QuadVertex> quads;
+    std::vector<Instance> instanceScratch;
+    std::vector<const DrawItem*> order;
+    FrameStats stats;
+    // The shadow caster of this frame.
+    bool shadowsOn = false;
+    int shadowMode = 0;
+    float shadowStrength = 1.0f;
+    Matrix4 lightViewProj{1.0f};
+    const Light* shadowLight = nullptr;
+};
+
+Gpu* g_gpu = nullptr;
+
+void SetupInstanceAttributes(size_t offsetBytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, g_gpu->instanceVbo);
+    for (int i = 0; i < 7; ++i) {
+        GLuint loc = GLuint(4 + i);
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              (void*)(offsetBytes + size_t(i) * 4 * sizeof(float)));
+        glVertexAttribDivisor(loc, 1);
+    }
+}
+
+void ToInstance(Instance& inst, const Matrix4& m, const Color& base, const Color& emission, float dither,
+                float metallic, float smoothness, float cutoff) {
+    std::memcpy(inst.model, glm::value_ptr(m), sizeof inst.model);
+    std::memcpy(inst.base, &base, sizeof inst.base);
+    std::memcpy(inst.emission, &emission, sizeof inst.emission);
+    inst.params[0] = dither;
+    inst.params[1] = metallic;
+    inst.params[2] = smoothness;
+    inst.params[3] = cutoff;
+}
+
+// Material value with the renderer's block taking precedence.
+Color ColorProp(const Material& m, const MaterialPropertyBlock& b, const char* name) {
+    return b.Has(name) ? b.GetColor(name) : m.GetColor(name);
+}
+float FloatProp(const Material& m, const MaterialPropertyBlock& b, const char* name) {
+    return b.Has(name) ? b.GetFloat(name) : m.GetFloat(name);
+}
+
+// ---------------------------------------------------------------- collect
+
+void Collect() {
+    Gpu& g = *g_gpu;
+    g.items.clear();
+    g.quads.clear();
+    const Texture* white = Texture::White().get();
+    for (Renderer* r : Renderer::All()) {
+        if (!r->IsActiveAndEnabled()) continue;
+        GameObject* go = r->gameObject();
+        int layer = go ? go->Layer() : 0;
+        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+            Mesh* mesh = mr->DrawnMesh();
+            if (!mesh || mesh->indices.empty()) continue;
+            const Matrix4& world = mr->transform()->LocalToWorldMatrix();
+            Bounds wb = mesh->bounds().Transformed(world);
+            const auto& mats = mr->sharedMaterials();
+            const MaterialPropertyBlock& block = mr->PropertyBlock();
+            for (int s = 0; s < mesh->SubMeshCount(); ++s) {
+                const Material* mat = nullptr;
+                if (!mats.empty()) mat = mats[std::min<size_t>(size_t(s), mats.size() - 1)].get();
+                if (!mat) mat = Material::Default().get();
+                DrawItem it;
+                it.kind = ItemKind::Mesh;
+                it.mesh = mesh;
+                it.sub = mesh->GetSubMesh(s);
+                if (it.sub.indexCount == 0) continue;
+                auto tex = block.GetTexture("_MainTex");
+                if (!tex) tex = mat->GetTexture("_MainTex");
+                it.texture = tex ? tex.get() : white;
+                it.lit = mat->Shading() == ShadingModel::Lit;
+                it.blend = mat->Blend();
+                it.doubleSided = mat->DoubleSided();
+                it.castShadows = mr->CastShadows() && mat->CastShadows() && it.blend == BlendMode::Opaque;
+                it.receiveShadows = mr->ReceiveShadows();
+                it.layer = layer;
+                it.queue = mat->RenderQueue();
+                it.sortingOrder = mr->SortingOrder();
+                it.bounds = wb;
+                float dither = FloatProp(*mat, block, "_Dither");
+                ToInstance(it.instance, world, ColorProp(*mat, block, "_BaseColor"),
+                           ColorProp(*mat, block, "_EmissionColor"), dither, FloatProp(*mat, block, "_Metallic"),
+                           FloatProp(*mat, block, "_Smoothness"), FloatProp(*mat, block, "_Cutoff"));
+                if (dither >= 1.0f) continue;  // fully dissolved
+                g.items.push_back(it);
+            }
+        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+            const auto& sprite = sr->sprite();
+            if (!sprite) continue;
+            const Material* mat = sr->sharedMaterial() ? sr->sharedMaterial().get() : Material::DefaultSprite().get();
+            const MaterialPropertyBlock& block = sr->PropertyBlock();
+            Vector3 c[4];
+            sr->WorldCorners(c);
+            Rect uv = sprite->uvRect();
+            Color tint = sr->color() * ColorProp(*mat, block, "_BaseColor");
+            Vector2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height},
+                              {uv.x + uv.width, uv.y}};
+            DrawItem it;
+            it.kind = ItemKind::Sprite;
+            auto tex = block.GetTexture("_MainTex");
+            it.texture = tex ? tex.get() : (sprite->texture() ? sprite->texture().get() : white);
+            it.blend = mat->Blend() == BlendMode::Opaque ? BlendMode::Transparent : mat->Blend();
+            it.lit = false;
+            it.castShadows = false;
+            it.layer = layer;
+            it.queue = mat->RenderQueue();
+            it.sortingOrder = sr->SortingOrder();
+            it.bounds = sr->WorldBounds();
+            it.firstQuadVertex = uint32_t(g.quads.size());
+            static const int corner[6] = {0, 1, 2, 0, 2, 3};
+            for (int k : corner) {
+                QuadVertex v{};
+                std::memcpy(v.pos, &c[k], sizeof v.pos);
+                std::memcpy(v.uv, &uvs[k], sizeof v.uv);
+                std::memcpy(v.color, &tint, sizeof v.color);
+                g.quads.push_back(v);
+            }
+            it.quadVertexCount = 6;
+            g.items.push_back(it);
+        }
+    }
+}
+
+// Billboards depend on the camera's orientation, so they are expanded per camera.
+void AppendBillboards(const Camera& cam, std::vector<DrawItem>& out) {
+    Gpu& g = *g_gpu;
+    Quaternion q = cam.transform()->Rotation();
+    Vector3 right = q * Vector3(1, 0, 0), up = q * Vector3(0, 1, 0);
+    Vector3 camPos = cam.transform()->Position(), fwd = q * Vector3(0, 0, 1);
+    const Texture* white = Texture::White().get();
+    for (const auto& batch : RenderQueue::Billboards()) {
+        if (!cam.SeesLayer(batch.layer) || batch.billboards.empty()) continue;
+        DrawItem it;
+        it.kind = ItemKind::Billboards;
+        it.texture = batch.texture ? batch.texture.get() : white;
+        it.blend = batch.blend == BillboardBlend::Additive ? BlendMode::Additive : BlendMode::Transparent;
+        it.lit = false;
+        it.castShadows = false;
+        it.layer = batch.layer;
+        it.queue = 3000;
+        // Back to front inside the batch too.
+        std::vector<const Billboard*> sorted;
+        sorted.reserve(batch.billboards.size());
+        Bounds b{batch.billboards.front().position, Vector3(0.0f)};
+        for (const auto& bb : batch.billboards) {
+            sorted.push_back(&bb);
+            b.Encapsulate(bb.position);
+        }
+        std::sort(sorted.begin(), sorted.end(), [&](const Billboard* a, const Billboard* c) {
+            return glm::dot(a->position - camPos, fwd) > glm::dot(c->position - camPos, fwd);
+        });
+        it.bounds = b;
+        it.firstQuadVertex = uint32_t(g.quads.size());
+        const Rect& uv = batch.uv;
+        Vector2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height},
+                          {uv.x + uv.width, uv.y}};
+        static const Vector2 offs[4] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
+        static const int corner[6] = {0, 1, 2, 0, 2, 3};
+        for (const Billboard* bb : sorted) {
+            float a = glm::radians(bb->rotation), cs = std::cos(a), sn = std::sin(a);
+            Vector3 corners[4];
+            for (int k = 0; k < 4; ++k) {
+                Vector2 o = offs[k] * bb->size;
+                Vector2 rot(o.x * cs - o.y * sn, o.x * sn + o.y * cs);
+                corners[k] = bb->position + right * rot.x + up * rot.y;
+            }
+            for (int k : corner) {
+                QuadVertex v{};
+                std::memcpy(v.pos, &corners[k], sizeof v.pos);
+                std::memcpy(v.uv, &uvs[k], sizeof v.uv);
+                std::memcpy(v.color, &bb->color, sizeof v.color);
+                g.quads.push_back(v);
+            }
+        }
+        it.quadVertexCount = uint32_t(sorted.size() * 6);
+        out.push_back(it);
+    }
+}
+
+// ---------------------------------------------------------------- culling
+
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4& vp) {
+        Matrix4 t = glm::transpose(vp);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+    }
+    bool Sees(const Bounds& b) const {
+        for (const auto& p : planes) {
+            Vector3 n(p);
+            float r = glm::dot(glm::abs(n), b.extents);
+            if (glm::dot(n, b.center) + p.w + r < 0.0f) return false;
+        }
+        return true;
+    }
+};
+
+// ---------------------------------------------------------------- drawing
+
+void BindTexture(GLenum unit, const Texture* tex) {
+    glActiveTexture(unit);
+    GLuint name = tex->GLHandle();  // binds GL_TEXTURE_2D
+    (void)name;
+}
+
+void SetBlend(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Opaque: glDisable(GL_BLEND); break;
+        case BlendMode::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+}
+
+void UploadInstances(const std::vector<Instance>& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, g_gpu->instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(data.size() * sizeof(Instance)), data.data());
+}
+
+// Draws runs of mesh items that share mesh, sub-mesh, texture and state as instanced draws.
+// `items` must already be in draw order; instance data is uploaded once for the whole list.
+void DrawMeshRuns(const std::vector<const DrawItem*>& items, bool depthOnly, int& drawCalls) {
+    Gpu& g = *g_gpu;
+    if (items.empty()) return;
+    g.instanceScratch.clear();
+    for (const DrawItem* it : items) g.instanceScratch.push_back(it->instance);
+    UploadInstances(g.instanceScratch);
+    size_t i = 0;
+    while (i < items.size()) {
+        const DrawItem* first = items[i];
+        size_t j = i + 1;
+        while (j < items.size()) {
+            const DrawItem* n = items[j];
+            if (n->mesh != first->mesh || n->sub.firstIndex != first->sub.firstIndex ||
+                n->sub.indexCount != first->sub.indexCount)
+                break;
+            if (!depthOnly && (n->texture != first->texture || n->lit != first->lit || n->blend != first->blend ||
+                               n->doubleSided != first->doubleSided || n->receiveShadows != first->receiveShadows))
+                break;
+            if (!depthOnly && first->blend != BlendMode::Opaque) break;  // sorted one by one
+            ++j;
+        }
+        GLuint vao = first->mesh->GLVertexArray();
+        glBindVertexArray(vao);
+        SetupInstanceAttributes(i * sizeof(Instance));
+        if (!depthOnly) {
+            BindTexture(GL_TEXTURE0, first->texture);
+            glUniform1i(g.mesh.lit, first->lit ? 1 : 0);
+            glUniform1i(g.mesh.shadowMode, g.shadowsOn && first->receiveShadows ? g.shadowMode : 0);
+            SetBlend(first->blend);
+            glDepthMask(first->blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
+            if (first->doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(first->sub.indexCount), GL_UNSIGNED_INT,
+                                (void*)(size_t(first->sub.firstIndex) * sizeof(uint32_t)), GLsizei(j - i));
+        ++drawCalls;
+        g.stats.instances += depthOnly ? 0 : int(j - i);
+        i = j;
+    }
+}
+
+void DrawQuadItem(const DrawItem& it, int& drawCalls) {
+    Gpu& g = *g_gpu;
+    glUseProgram(g.quadProgram);
+    BindTexture(GL_TEXTURE0, it.texture);
+    SetBlend(it.blend);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(g.quadVao);
+    glDrawArrays(GL_TRIANGLES, GLint(it.firstQuadVertex), GLsizei(it.quadVertexCount));
+    ++drawCalls;
+}
+
+void SetLights(const Camera& cam) {
+    Gpu& g = *g_gpu;
+    Vector4 pos[8];
+    Vector3 col[8];
+    int n = 0;
+    auto add = [&](const Light* l) {
+        if (n >= 8) return;
+        Color c = l->color() * l->Intensity();
+        if (l->Type() == LightType::Directional)
+            pos[n] = Vector4(glm::normalize(l->transform()->Forward()), 0.0f);
+        else
+            pos[n] = Vector4(l->transform()->Position(), std::max(l->Range(), 1e-3f));
+        col[n] = Vector3(c);
+        ++n;
+    };
+    // The shadow caster, if any, goes first: the shader applies the shadow map to light 0.
+    if (g.shadowLight) add(g.shadowLight);
+    for (const Light* l : Light::All())
+        if (l != g.shadowLight && l->IsActiveAndEnabled()) add(l);
+    glUniform1i(g.mesh.lightCount, n);
+    if (n) {
+        glUniform4fv(g.mesh.lightPos, n, glm::value_ptr(pos[0]));
+        glUniform3fv(g.mesh.lightColor, n, glm::value_ptr(col[0]));
+    }
+    Vector3 amb(RenderSettings::ambientLight());
+    glUniform3fv(g.mesh.ambient, 1, glm::value_ptr(amb));
+    Vector3 camPos = cam.transform()->Position();
+    glUniform3fv(g.mesh.cameraPos, 1, glm::value_ptr(camPos));
+    glUniform4f(g.mesh.fog, RenderSettings::fog() ? 1.0f : 0.0f, RenderSettings::fogStart(), RenderSettings::fogEnd(),
+                0.0f);
+    Vector3 fc(RenderSettings::fogColor());
+    glUniform3fv(g.mesh.fogColor, 1, glm::value_ptr(fc));
+}
+
+// ---------------------------------------------------------------- shadows
+
+void ShadowPass(const QualitySettings& q) {
+    Gpu& g = *g_gpu;
+    g.shadowsOn = false;
+    g.shadowLight = nullptr;
+    if (!q.shadows) return;
+    for (const Light* l : Light::All()) {
+        if (!l->IsActiveAndEnabled() || l->Type() != LightType::Directional || l->Shadows() == LightShadows::None)
+            continue;
+        if (!g.shadowLight || l->Intensity() > g.shadowLight->Intensity()) g.shadowLight = l;
+    }
+    if (!g.shadowLight) return;
+
+    // Fit an orthographic box around everything that casts or receives.
+    bool any = false;
+    Bounds all;
+    for (const DrawItem& it : g.items) {
+        if (it.kind != ItemKind::Mesh) continue;
+        if (!any)
+            all = it.bounds, any = true;
+        else
+            all.Encapsulate(it.bounds);
+    }
+    if (!any) return;
+    Vector3 center = all.center;
+    float radius = std::max(glm::length(all.extents), 0.5f);
+    radius = std::min(radius, 100.0f);
+    Vector3 dir = glm::normalize(g.shadowLight->transform()->Forward());
+    Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    Matrix4 view = glm::lookAt(center - dir * radius * 2.0f, center, up);
+    Matrix4 proj = glm::ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
+    g.lightViewProj = proj * view;
+
+    int size = q.shadowMapSize;
+    if (!g.shadowFbo || g.shadowSize != size) {
+        if (g.shadowFbo) glDeleteFramebuffers(1, &g.shadowFbo), glDeleteTextures(1, &g.shadowTex);
+        glGenTextures(1, &g.shadowTex);
+        glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &g.shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        g.shadowSize = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(g.depthProgram);
+    glUniformMatrix4fv(g.depthViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));
+
+    Frustum frustum(g.lightViewProj);
+    g.order.clear();
+    for (const DrawItem& it : g.items)
+        if (it.kind == ItemKind::Mesh && it.castShadows && frustum.Sees(it.bounds)) g.order.push_back(&it);
+    std::sort(g.order.begin(), g.order.end(), [](const DrawItem* a, const DrawItem* b) {
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        return a->sub.firstIndex < b->sub.firstIndex;
+    });
+    DrawMeshRuns(g.order, true, g.stats.shadowDrawCalls);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    g.shadowsOn = true;
+    g.shadowMode = g.shadowLight->Shadows() == LightShadows::Soft && q.softShadows ? 2 : 1;
+    g.shadowStrength = Mathf::Clamp01(g.shadowLight->ShadowStrength());
+}
+
+// ---------------------------------------------------------------- cameras
+
+void DrawCamera(const Camera& cam, const Target& target, float scale) {
+    Gpu& g = *g_gpu;
+    Rect pr = cam.PixelRect();
+    int vx = int(std::floor(pr.x * scale)), vy = int(std::floor(pr.y * scale));
+    int vw = std::max(int(std::ceil(pr.width * scale)), 1), vh = std::max(int(std::ceil(pr.height * scale)), 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    if (cam.ClearFlags() == CameraClearFlags::SolidColor) {
+        const Color& c = cam.BackgroundColor();
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.ClearFlags() == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    Matrix4 viewProj = cam.ViewProjectionMatrix();
+    Matrix4 view = cam.WorldToCameraMatrix();
+    Frustum frustum(viewProj);
+
+    // Per-camera list: the shared items plus this camera's billboards.
+    size_t shared = g.items.size(), sharedQuads = g.quads.size();
+    AppendBillboards(cam, g.items);
+    std::vector<const DrawItem*> opaque, transparent;
+    for (size_t i = 0; i < g.items.size(); ++i) {
+        DrawItem& it = g.items[i];
+        if (!cam.SeesLayer(it.layer) || !frustum.Sees(it.bounds)) continue;
+        it.depth = -(view * Vector4(it.bounds.center, 1.0f)).z;
+        if (it.kind == ItemKind::Mesh && it.blend == BlendMode::Opaque)
+            opaque.push_back(&it);
+        else
+            transparent.push_back(&it);
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+        if (a->queue != b->queue) return a->queue < b->queue;
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        if (a->sub.firstIndex != b->sub.firstIndex) return a->sub.firstIndex < b->sub.firstIndex;
+        if (a->texture != b->texture) return a->texture < b->texture;
+        if (a->lit != b->lit) return a->lit < b->lit;
+        if (a->doubleSided != b->doubleSided) return a->doubleSided < b->doubleSided;
+        return a->receiveShadows < b->receiveShadows;
+    });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem* a, const DrawItem* b) {
+        if (a->queue != b->queue) return a->queue < b->queue;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->depth > b->depth;
+    });
+
+    // Quad vertices (sprites and this camera's billboards) go up once.
+    if (!g.quads.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, g.quadVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.quads.size() * sizeof(QuadVertex)), g.quads.data(),
+                     GL_STREAM_DRAW);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    glUseProgram(g.mesh.id);
+    glUniformMatrix4fv(g.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(g.mesh.lightViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));
+    glUniform1f(g.mesh.shadowStrength, g.shadowStrength);
+    glUniform2f(g.mesh.shadowTexel, g.shadowSize ? 1.0f / g.shadowSize : 0.0f, g.shadowSize ? 1.0f / g.shadowSize : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.shadowsOn ? g.shadowTex : 0);
+    SetLights(cam);
+    DrawMeshRuns(opaque, false, g.stats.drawCalls);
+
+    glUseProgram(g.quadProgram);
+    glUniformMatrix4fv(g.quadViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+
+    // Transparent items one by one, back to front; consecutive meshes still share an upload.
+    size_t i = 0;
+    while (i < transparent.size()) {
+        const DrawItem* it = transparent[i];
+        if (it->kind != ItemKind::Mesh) {
+            DrawQuadItem(*it, g.stats.drawCalls);
+            ++i;
+            continue;
+        }
+        std::vector<const DrawItem*> run;
+        while (i < transparent.size() && transparent[i]->kind == ItemKind::Mesh) run.push_back(transparent[i++]);
+        glUseProgram(g.mesh.id);
+        DrawMeshRuns(run, false, g.stats.drawCalls);
+        glUseProgram(g.quadProgram);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    g.items.resize(shared);
+    g.quads.resize(sharedQuads);
+    ++g.stats.cameras;
+}
+
+// ---------------------------------------------------------------- 2D list
+
+void Draw2D(int width, int height) {
+    Gpu& g = *g_gpu;
+    const DrawList2D& list = DrawList2D::Get();
+    if (list.Empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.compose.fbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    SetBlend(BlendMode::Transparent);
+    glUseProgram(g.quadProgram);
+    Matrix4 proj = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
+    glUniformMatrix4fv(g.quadViewProj, 1, GL_FALSE, glm::value_ptr(proj));
+
+    // One vertex/index upload for the whole list, in draw order.
+    auto sorted = list.Sorted();
+    std::vector<QuadVertex> verts;
+    std::vector<uint32_t> idx;
+    struct Batch {
+        const Texture* tex;
+        const std::optional<Rect>* clip;
+        uint32_t first, count;
+    };
+    std::vector<Batch> batches;
+    const Texture* white = Texture::White().get();
+    const auto& srcV = list.Vertices();
+    const auto& srcI = list.Indices();
+    for (const auto* item : sorted) {
+        uint32_t base = uint32_t(verts.size());
+        for (uint32_t k = 0; k < item->vertexCount; ++k) {
+            const Vertex2D& s = srcV[item->firstVertex + k];
+            QuadVertex v{};
+            v.pos[0] = s.position.x, v.pos[1] = s.position.y, v.pos[2] = 0.0f;
+            v.uv[0] = s.uv.x, v.uv[1] = s.uv.y;
+            std::memcpy(v.color, &s.color, sizeof v.color);
+            verts.push_back(v);
+        }
+        uint32_t firstIdx = uint32_t(idx.size());
+        for (uint32_t k = 0; k < item->indexCount; ++k) idx.push_back(base + srcI[item->firstIndex + k]);
+        const Texture* tex = item->texture ? item->texture.get() : white;
+        if (!batches.empty() && batches.back().tex == tex && *batches.back().clip == item->clip)
+            batches.back().count += item->indexCount;
+        else
+            batches.push_back(Batch{tex, &item->clip, firstIdx, item->indexCount});
+    }
+    glBindVertexArray(g.quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(QuadVertex)), verts.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.quadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STREAM_DRAW);
+    for (const Batch& b : batches) {
+        if (b.clip->has_value()) {
+            const Rect& c = **b.clip;
+            int x0 = int(std::floor(c.x)), y0 = int(std::floor(c.y));
+            int x1 = int(std::ceil(c.x + c.width)), y1 = int(std::ceil(c.y + c.height));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        BindTexture(GL_TEXTURE0, b.tex);
+        glDrawElements(GL_TRIANGLES, GLsizei(b.count), GL_UNSIGNED_INT, (void*)(size_t(b.first) * sizeof(uint32_t)));
+        ++g.stats.uiDrawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- public
+
+bool GpuInit() {
+    if (g_gpu) return true;
+    g_gpu = new Gpu();
+    Gpu& g = *g_gpu;
+    g.mesh.id = Link(kMeshVS, kMeshFS, "mesh");
+    auto u = [&](const char* n) { return glGetUniformLocation(g.mesh.id, n); };
+    g.mesh.viewProj = u("uViewProj");
+    g.mesh.lightViewProj = u("uLightViewProj");
+    g.mesh.tex = u("uTex");
+    g.mesh.shadowMap = u("uShadowMap");
+    g.mesh.lit = u("uLit");
+    g.mesh.shadowMode = u("uShadowMode");
+    g.mesh.shadowStrength = u("uShadowStrength");
+    g.mesh.shadowTexel = u("uShadowTexel");
+    g.mesh.cameraPos = u("uCameraPos");
+    g.mesh.ambient = u("uAmbient");
+    g.mesh.lightCount = u("uLightCount");
+    g.mesh.lightPos = u("uLightPos");
+    g.mesh.lightColor = u("uLightColor");
+    g.mesh.fog = u("uFog");
+    g.mesh.fogColor = u("uFogColor");
+    glUseProgram(g.mesh.id);
+    glUniform1i(g.mesh.tex, 0);
+    glUniform1i(g.mesh.shadowMap, 1);
+
+    g.depthProgram = Link(kDepthVS, kDepthFS, "depth");
+    g.depthViewProj = glGetUniformLocation(g.depthProgram, "uViewProj");
+    g.quadProgram = Link(kQuadVS, kQuadFS, "quad");
+    g.quadViewProj = glGetUniformLocation(g.quadProgram, "uViewProj");
+    g.quadTex = glGetUniformLocation(g.quadProgram, "uTex");
+    glUseProgram(g.quadProgram);
+    glUniform1i(g.quadTex, 0);
+    glUseProgram(0);
+
+    glGenBuffers(1, &g.instanceVbo);
+    glGenVertexArrays(1, &g.quadVao);
+    glGenBuffers(1, &g.quadVbo);
+    glGenBuffers(1, &g.quadIbo);
+    glBindVertexArray(g.quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.quadVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.quadIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, pos));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, color));
+    glBindVertexArray(0);
+    return true;
+}
+
+void GpuShutdown() {
+    if (!g_gpu) return;
+    Gpu& g = *g_gpu;
+    glDeleteProgram(g.mesh.id);
+    glDeleteProgram(g.depthProgram);
+    glDeleteProgram(g.quadProgram);
+    glDeleteBuffers(1, &g.instanceVbo);
+    glDeleteBuffers(1, &g.quadVbo);
+    glDeleteBuffers(1, &g.quadIbo);
+    glDeleteVertexArrays(1, &g.quadVao);
+    DestroyTarget(g.scene);
+    DestroyTarget(g.resolve);
+    DestroyTarget(g.compose);
+    if (g.shadowFbo) glDeleteFramebuffers(1, &g.shadowFbo), glDeleteTextures(1, &g.shadowTex);
+    delete g_gpu;
+    g_gpu = nullptr;
+}
+
+void GpuRenderFrame(int width, int height) {
+    if (!g_gpu) return;
+    Gpu& g = *g_gpu;
+    g.stats = FrameStats{};
+    width = std::max(width, 1), height = std::max(height, 1);
+    const QualitySettings& q = Quality::Current();
+    float scale = Mathf::Clamp(q.resolutionScale, 0.25f, 1.0f);
+    int sw = std::max(int(std::lround(width * scale)), 1), sh = std::max(int(std::lround(height * scale)), 1);
+    int maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    int samples = std::min(q.msaaSamples, maxSamples);
+
+    EnsureTarget(g.compose, width, height, 0, false, true);
+    EnsureTarget(g.scene, sw, sh, samples, true, false);
+    bool needResolve = samples > 0 && (sw != width || sh != height);
+    if (needResolve) EnsureTarget(g.resolve, sw, sh, 0, false, false);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, g.scene.fbo);
+    glViewport(0, 0, sw, sh);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    Collect();
+    auto cameras = Camera::allCameras();
+    if (!cameras.empty()) ShadowPass(q);
+    for (Camera* cam : cameras) DrawCamera(*cam, g.scene, float(sw) / float(width));
+
+    // Scene target -> composed frame (MSAA resolve and upscale).
+    GLuint src = g.scene.fbo;
+    if (needResolve) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scene.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolve.fbo);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        src = g.resolve.fbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.compose.fbo);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      (sw == width && sh == height) ? GL_NEAREST : GL_LINEAR);
+
+    Draw2D(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+}
+
+void GpuPresent(const Rect& area, int drawableWidth, int drawableHeight) {
+    if (!g_gpu || !g_gpu->compose.fbo) return;
+    Gpu& g = *g_gpu;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.compose.fbo);
+    int x0 = int(area.x), y0 = int(area.y);
+    glBlitFramebuffer(0, 0, g.compose.width, g.compose.height, x0, y0, x0 + int(area.width), y0 + int(area.height),
+                      GL_COLOR_BUFFER_BIT, (int(area.width) == g.compose.width && int(area.height) == g.compose.height)
+                                               ? GL_NEAREST
+                                               : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GpuReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!g_gpu || !g_gpu->compose.fbo) return false;
+    Gpu& g = *g_gpu;
+    width = g.compose.width, height = g.compose.height;
+    std::vector<uint8_t> raw(size_t(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.compose.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    rgba.resize(raw.size());
+    size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)  // GL rows run bottom-up
+        std::memcpy(&rgba[size_t(y) * row], &raw[size_t(height - 1 - y) * row], row);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+const FrameStats& GpuLastFrameStats() {
+    static FrameStats empty;
+    return g_gpu ? g_gpu->stats : empty;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,29 @@
+#pragma once
+// The GL side of the renderer: frame composition, passes and GPU resources. Used by Window;
+// every function needs the window's context current.
+#include "engine/core/RectTransform.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::render {
+
+struct FrameStats {
+    int drawCalls = 0;        ///< scene draw calls of all cameras (shadow pass excluded)
+    int instances = 0;        ///< mesh instances drawn
+    int shadowDrawCalls = 0;
+    int uiDrawCalls = 0;
+    int cameras = 0;
+};
+
+bool GpuInit();
+void GpuShutdown();
+/// Draws every camera, then the 2D list, into the composed frame (play area size).
+void GpuRenderFrame(int width, int height);
+/// Copies the composed frame into the window's framebuffer at `playArea`, black around it.
+void GpuPresent(const Rect& playArea, int drawableWidth, int drawableHeight);
+/// The composed frame as RGBA8, top row first, alpha 255.
+bool GpuReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+const FrameStats& GpuLastFrameStats();
+
+}  // namespace engine::render
