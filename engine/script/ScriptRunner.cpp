@@ -76,8 +76,8 @@ int ScriptRunner::CurrentLine() const {
 
 void ScriptRunner::Abort(const std::string& why) {
     if (Finished()) return;
-    _status = Status::Failed;
     const int line = CurrentLine();
+    _status = Status::Failed;
     _failure = line ? fmt::format("script:{}: {}", line, why) : fmt::format("script: {}", why);
     Log::Error("{}", _failure);
     std::erase(Active(), this);
@@ -162,9 +162,12 @@ ScriptRunner::Outcome ScriptRunner::Gesture(const Command& cmd) {
             return Outcome::Again;
         case 1: {
             const float seconds = cmd.numbers.back();
-            const float t = std::min(1.0f, float(_elapsed / seconds));
+            float t = float(_elapsed / seconds);
+            if (t >= 1.0f - float(kTimeEpsilon)) {
+                t = 1.0f;
+                _stage = 2;
+            }
             Input::InjectTouch(kFinger, TouchPhase::Moved, Lerp(_from, _to, t));
-            if (t >= 1.0f - float(kTimeEpsilon)) _stage = 2;
             return Outcome::Again;
         }
         default:

@@ -3,8 +3,8 @@
 // frame (a wait, a gesture in progress, a wait-until not yet met). Once started it steps in
 // FramePhase::Input before the input system, so what it injects is applied the same frame.
 //
-// Gestures use finger 0 (the mouse's finger). A gesture's last event is followed by one frame
-// without input before the next command, so "tap; expect ..." sees the tap handled.
+// Gestures use finger 0 (the mouse's finger). The command after a gesture starts on the frame
+// after the gesture's last event, so "tap" then "expect ..." sees the tap handled.
 #include "engine/script/ActionScript.h"
 
 #include <string>
