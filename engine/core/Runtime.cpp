@@ -34,6 +34,15 @@ Runtime::~Runtime() = default;
 
 void Runtime::AddSystem(FramePhase phase, int order, std::string name, System system) {
     SystemEntry e{phase, order, std::move(name), std::move(system)};
+    // A system may be the first user of another module, which registers itself lazily: never
+    // grow the list under a running system; the newcomer joins after the current phase.
+    if (_runningSystems > 0)
+        _systemsAddedWhileRunning.push_back(std::move(e));
+    else
+        InsertSystem(std::move(e));
+}
+
+void Runtime::InsertSystem(SystemEntry e) {
     auto it = std::upper_bound(_systems.begin(), _systems.end(), e, [](const SystemEntry& a, const SystemEntry& b) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
     });
@@ -41,8 +50,14 @@ void Runtime::AddSystem(FramePhase phase, int order, std::string name, System sy
 }
 
 void Runtime::RunSystems(FramePhase phase) {
+    ++_runningSystems;
     for (size_t i = 0; i < _systems.size(); ++i)
         if (_systems[i].phase == phase) _systems[i].fn();
+    if (--_runningSystems == 0 && !_systemsAddedWhileRunning.empty()) {
+        auto added = std::move(_systemsAddedWhileRunning);
+        _systemsAddedWhileRunning.clear();
+        for (auto& e : added) InsertSystem(std::move(e));
+    }
 }
 
 void Runtime::Tick(float unscaledDelta) {

@@ -101,6 +101,7 @@ public:
 
 private:
     void RunSystems(FramePhase phase);
+    void InsertSystem(SystemEntry e);
     void RunComponents(int which);
     void FlushDestroyQueue();
     void NotifySceneChanged(Scene* previous, Scene* next);
@@ -115,6 +116,8 @@ private:
         System fn;
     };
     std::vector<SystemEntry> _systems;
+    std::vector<SystemEntry> _systemsAddedWhileRunning;
+    int _runningSystems = 0;
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _activeScene = nullptr;
     Scene* _ddolScene = nullptr;

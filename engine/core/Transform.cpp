@@ -33,6 +33,7 @@ void Transform::MarkDirty() {
 }
 
 uint64_t Transform::WorldVersion() const { return _version; }
+uint64_t Transform::LatestVersion() { return gVersionCounter; }
 
 const Matrix4& Transform::LocalToWorldMatrix() const {
     if (_dirty) {

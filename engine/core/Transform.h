@@ -64,6 +64,8 @@ public:
 
     /// Increases whenever this transform's world matrix may have changed (for caches).
     uint64_t WorldVersion() const;
+    /// The newest version handed out to any transform: unchanged means nothing moved anywhere.
+    static uint64_t LatestVersion();
 
 protected:
     /// Called after the parent changed (a RectTransform re-lays itself out in the new parent).

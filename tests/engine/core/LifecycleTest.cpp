@@ -136,3 +136,23 @@ TEST_F(CoreFixture, FixedStepsMatchTheFrameAtSixtyHertz) {
     EXPECT_EQ(fixed, 180);
     Time::SetTimeScale(1.0f);
 }
+
+TEST_F(CoreFixture, SystemsAddedWhileSystemsRunJoinAfterThePhase) {
+    auto& rt = Runtime::Get();
+    static int outerRuns = 0, innerRuns = 0;
+    static bool added = false;
+    outerRuns = innerRuns = 0;
+    if (!added) {
+        added = true;
+        rt.AddSystem(FramePhase::Update, 1000, "test outer", [&rt] {
+            ++outerRuns;
+            if (outerRuns == 1) rt.AddSystem(FramePhase::Update, 999, "test inner", [] { ++innerRuns; });
+        });
+    }
+    Frame();
+    EXPECT_EQ(outerRuns, 1);
+    EXPECT_EQ(innerRuns, 0);
+    Frame();
+    EXPECT_EQ(outerRuns, 2);
+    EXPECT_EQ(innerRuns, 1);
+}
