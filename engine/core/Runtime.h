@@ -101,7 +101,6 @@ public:
 
 private:
     void RunSystems(FramePhase phase);
-    void InsertSystem(SystemEntry e);
     void RunComponents(int which);
     void FlushDestroyQueue();
     void NotifySceneChanged(Scene* previous, Scene* next);
@@ -115,6 +114,7 @@ private:
         std::string name;
         System fn;
     };
+    void InsertSystem(SystemEntry e);
     std::vector<SystemEntry> _systems;
     std::vector<SystemEntry> _systemsAddedWhileRunning;
     int _runningSystems = 0;
