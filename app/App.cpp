@@ -1,0 +1,190 @@
+#include "app/App.h"
+
+#include "app/FrameBackend.h"
+#include "app/RegisterTypes.h"
+#include "app/SceneBoot.h"
+#include "app/ScriptBindings.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/script/ScriptRecorder.h"
+#include "engine/script/ScriptRunner.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace app {
+namespace {
+
+// Headless runs with nothing else to stop them end after this many frames.
+constexpr int64_t kDefaultHeadlessFrames = 600;
+
+// Placeholder demo: shows the start scene reacting to a few gestures.
+constexpr const char* kDemoScript = R"(# demo of the start scene
+wait 1
+tap 640 360
+wait 0.5
+swipe 240 0
+wait 0.5
+zoom 1.3
+wait 0.5
+zoom 0.77
+wait 1
+)";
+
+void LogSceneChanges() {
+    static const bool installed = [] {
+        engine::Runtime::Get().AddActiveSceneChangedListener([](engine::Scene* previous, engine::Scene* next) {
+            engine::Log::Info("scene: {} -> {}", previous ? previous->Name() : "(none)",
+                              next ? next->Name() : "(none)");
+        });
+        return true;
+    }();
+    (void)installed;
+}
+
+std::string PrepareDataDirectory(const AppOptions& options) {
+    if (!options.dataDir.empty()) engine::Device::SetDataDirectory(options.dataDir);
+    const std::string dir = engine::Device::DataDirectory();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) engine::Log::Warning("data: cannot create {} ({}); preferences last for this run only", dir, ec.message());
+    return dir;
+}
+
+std::optional<engine::script::ParsedScript> LoadScript(const AppOptions& options) {
+    if (options.demo) {
+        engine::Log::Info("demo: playing a short demo of the start scene (levels will play themselves later)");
+        return engine::script::ParseScript(kDemoScript, "demo");
+    }
+    if (options.script.empty()) return std::nullopt;
+    return engine::script::LoadScriptFile(options.script);
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options) {
+    using namespace engine;
+
+    const bool scripted = !options.script.empty() || options.demo;
+    // Sessions that must replay exactly advance a fixed 1/60 s per frame, with a window too.
+    const bool fixedStep = options.headless || scripted || !options.record.empty();
+
+    // Parse first: a script that does not parse must not start the game at all.
+    std::optional<script::ParsedScript> parsed = LoadScript(options);
+    if (parsed && !parsed->ok()) {
+        for (const auto& e : parsed->errors) Log::Error("{}", e);
+        return kExitUsage;
+    }
+
+    const uint64_t seed = options.seed.value_or(
+        options.headless ? 1 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::Seed(seed);
+    if (!options.lang.empty()) Device::SetLanguageOverride(options.lang);
+    const std::string dataDir = PrepareDataDirectory(options);
+    PlayerPrefs::Open(dataDir);
+    RegisterAllTypes();
+
+    std::unique_ptr<FrameBackend> backend = options.headless ? MakeHeadlessBackend() : MakeWindowBackend();
+    if (!backend->Open(options)) {
+        Log::Warning("app: no window could be opened; running headless instead");
+        backend = MakeHeadlessBackend();
+        backend->Open(options);
+    }
+    Log::Info("app: {} at {}x{}, seed {}, data in {}", backend->Name(), Screen::width(), Screen::height(), seed,
+              dataDir);
+
+    // Modules hook into the frame on first use; do it now, before any frame runs.
+    Input::Reset();
+    input::SetDeviceInputEnabled(!scripted);
+    InstallScriptBindings(*backend);
+    LogSceneChanges();
+
+    const std::vector<std::string> roots = ContentRoots(options.contentDirs);
+    int status = kExitOk;
+    if (!options.scene.empty()) {
+        std::string error;
+        if (!OpenScene(options.scene, roots, error)) {
+            Log::Error("app: {}", error);
+            status = kExitUsage;
+        }
+    } else {
+        OpenStartScene(roots);
+    }
+
+    std::unique_ptr<script::ScriptRunner> runner;
+    std::unique_ptr<script::ScriptRecorder> recorder;
+    if (status == kExitOk) {
+        if (parsed) {
+            runner = std::make_unique<script::ScriptRunner>(std::move(*parsed));
+            runner->Start();
+        }
+        if (!options.record.empty()) {
+            std::string header = fmt::format(
+                "bramblequest input record; replay with:\n  bramblequest --headless --size {}x{} --seed {}{} --script {}",
+                Screen::width(), Screen::height(), seed, options.scene.empty() ? "" : " --scene " + options.scene,
+                options.record);
+            recorder = std::make_unique<script::ScriptRecorder>(options.record, header);
+            if (!recorder->IsOpen()) status = kExitUsage;
+            recorder->Start();
+        }
+    }
+
+    std::optional<int64_t> frameLimit = options.frames;
+    if (!frameLimit && options.headless && !runner) frameLimit = kDefaultHeadlessFrames;
+
+    int64_t frames = 0;
+    while (status == kExitOk) {
+        if (!backend->PumpEvents()) {
+            Log::Info("app: quit requested");
+            break;
+        }
+        const float measured = backend->MeasureDelta();
+        if (backend->Paused() && !scripted && recorder == nullptr) {
+            backend->Present();
+            continue;
+        }
+        Runtime::Get().Tick(fixedStep ? 1.0f / 60.0f : measured);
+        backend->Present();
+        ++frames;
+        if (runner && runner->Finished()) break;
+        if (frameLimit && frames >= *frameLimit) break;
+    }
+
+    if (runner) {
+        if (!runner->Finished()) runner->Abort(fmt::format("stopped after {} frames with the script still running", frames));
+        if (runner->status() == script::ScriptRunner::Status::Failed) status = kExitFailed;
+    }
+    if (!options.screenshot.empty()) {
+        std::string whyNot;
+        if (!Screen::renderingAvailable())
+            Log::Info("screenshot {}: skipped, nothing is drawn in headless mode", options.screenshot);
+        else if (backend->SaveScreenshot(options.screenshot, whyNot))
+            Log::Info("screenshot {}: written", options.screenshot);
+        else
+            Log::Error("screenshot {}: failed: {}", options.screenshot, whyNot);
+    }
+    if (recorder) recorder->Finish();
+    Log::Info("app: stopped after {} frames, exit status {}", frames, status);
+
+    runner.reset();
+    recorder.reset();
+    Runtime::Get().Reset();
+    RemoveScriptBindings();
+    backend->Close();
+    PlayerPrefs::Close();
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,133 @@
+#include "app/AppOptions.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& s, int64_t min, int64_t& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || end != s.c_str() + s.size() || v < min) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    const size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    int64_t a = 0, b = 0;
+    if (!ParseInt(s.substr(0, x), 1, a) || !ParseInt(s.substr(x + 1), 1, b) || a > 16384 || b > 16384) return false;
+    w = int(a);
+    h = int(b);
+    return true;
+}
+
+}  // namespace
+
+std::string HelpText() {
+    return R"(Usage: bramblequest [options]
+
+Bramble Quest, a point-and-click rescue adventure. With no options it opens a window and the
+start scene.
+
+Options:
+  --help               show this text and exit
+  --headless           no window, GPU or audio device; fixed 1/60 s steps as fast as the CPU
+                       allows; the screen is 1920x1080 unless --size says otherwise
+  --size WxH           screen size in pixels (headless) or window size (windowed)
+  --frames N           stop after N frames (exit 0, or 1 if a script is still running)
+  --scene NAME         open this scene instead of the start scene ("Level1" or "scenes/Level1")
+  --data-dir DIR       where preferences live (default $XDG_DATA_HOME/bramblequest, else
+                       ~/.local/share/bramblequest); created when missing
+  --lang CODE          play in this language ("en", "de", "ja", ...) instead of the system's
+  --seed N             seed of the game's random numbers (default 1 headless, the clock windowed)
+  --script FILE        play an action script; exit 0 when it finishes, 1 when an expectation
+                       fails, 2 when it does not parse
+  --record FILE        write every input the game receives, frame by frame, as an action script
+                       that --script replays exactly (same --size, --seed and --scene)
+  --screenshot FILE    after the last frame, save the drawn picture as PNG (needs rendering)
+  --content DIR        an extra content folder, searched before the built-in one (repeatable)
+  --demo               play a short labelled demo of the start scene, then exit
+
+Headless runs stop at the end of the script, demo or --frames; with none of these they run
+600 frames. Scripted and recorded sessions advance 1/60 s per frame, windowed too, and ignore the
+real mouse and keyboard while a script plays, so that a replay matches its recording.
+Exit status: 0 success, 1 a failed expectation (the message names the script line),
+2 bad options or a script that does not parse.
+)";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = fmt::format("{} needs a value", a);
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--demo") {
+            out.demo = true;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            if (!ParseSize(v, out.width, out.height)) {
+                error = fmt::format("--size wants WIDTHxHEIGHT such as 1280x720, not '{}'", v);
+                return false;
+            }
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            int64_t n = 0;
+            if (!ParseInt(v, 1, n)) {
+                error = fmt::format("--frames wants a whole number of at least 1, not '{}'", v);
+                return false;
+            }
+            out.frames = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            int64_t n = 0;
+            if (!ParseInt(v, 0, n)) {
+                error = fmt::format("--seed wants a whole number of at least 0, not '{}'", v);
+                return false;
+            }
+            out.seed = uint64_t(n);
+        } else if (a == "--scene") {
+            if (!value(out.scene)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (a == "--lang") {
+            if (!value(out.lang)) return false;
+        } else if (a == "--script") {
+            if (!value(out.script)) return false;
+        } else if (a == "--record") {
+            if (!value(out.record)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+        } else if (a == "--content") {
+            if (!value(v)) return false;
+            out.contentDirs.push_back(v);
+        } else {
+            error = fmt::format("unknown option '{}' (see --help)", a);
+            return false;
+        }
+    }
+    if (out.demo && !out.script.empty()) {
+        error = "--demo and --script both choose what to play; give one";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// The game binary's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    bool demo = false;
+    int width = 0, height = 0;  ///< --size; 0 = the backend's default
+    std::optional<int64_t> frames;
+    std::string scene;
+    std::string dataDir;
+    std::string lang;
+    std::optional<uint64_t> seed;
+    std::string script;
+    std::string record;
+    std::string screenshot;
+    std::vector<std::string> contentDirs;  ///< --content, in the order given
+};
+
+/// Exit statuses of the binary.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  ///< a script expectation failed, or the run could not finish
+inline constexpr int kExitUsage = 2;   ///< bad command line or a script that does not parse
+
+/// Parses argv; false with a message naming the bad option.
+bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+std::string HelpText();
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// No window, GPU or audio device: frames are simulated as fast as the CPU allows.
+#include "app/FrameBackend.h"
+
+#include "engine/core/Screen.h"
+
+namespace app {
+namespace {
+
+class HeadlessBackend final : public FrameBackend {
+public:
+    bool Open(const AppOptions& options) override {
+        engine::Screen::Set(options.width > 0 ? options.width : 1920, options.height > 0 ? options.height : 1080);
+        engine::Screen::SetRenderingAvailable(false);
+        return true;
+    }
+    void Close() override {}
+    bool PumpEvents() override { return true; }
+    bool Paused() const override { return false; }
+    float MeasureDelta() override { return 1.0f / 60.0f; }
+    void Present() override {}
+    bool SaveScreenshot(const std::string&, std::string& whyNot) override {
+        whyNot = "nothing is drawn in headless mode";
+        return false;
+    }
+    const char* Name() const override { return "headless"; }
+};
+
+}  // namespace
+
+std::unique_ptr<FrameBackend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+}  // namespace app

@@ -1,0 +1,13 @@
+// The one list of type registrations. Registration is explicit so the linker keeps every type;
+// each module that defines scene types adds its RegisterTypes call here.
+#include "app/RegisterTypes.h"
+
+namespace app {
+
+void RegisterAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+}
+
+}  // namespace app
