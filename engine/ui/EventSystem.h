@@ -50,7 +50,7 @@ private:
     struct PointerState {
         PointerEventData data;
         bool down = false;
-        bool seen = false;
+        bool overUI = false;
     };
     void ProcessPointer(PointerState& state, bool pressed, bool released, Vector2 position, Vector2 delta);
     void ProcessPress(PointerEventData& data, bool pressed, bool released);
@@ -63,8 +63,9 @@ private:
     Ref<GameObject> _selected;
     int _dragThreshold = 10;
     bool _enabled = true;
-    bool _mouseWasDown = false;
-    Vector2 _lastMouse{-1.0f};
+    bool _mouseKnown = false;
+    Vector2 _lastMouse{0.0f};
+    std::vector<RaycastResult> _results;
 };
 
 /// The pointer (a touch id, or -1 for the mouse) is over the user interface.

@@ -1,0 +1,220 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+namespace engine::ui {
+
+namespace {
+template <typename T>
+T* Enabled(GameObject* go) {
+    for (auto* c : go->GetComponents<T>())
+        if (c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+bool Ignored(RectTransform* rt) {
+    auto* le = Enabled<LayoutElement>(rt->gameObject());
+    return le && le->IgnoreLayout;
+}
+}  // namespace
+
+LayoutSizes GetLayoutSizes(RectTransform* rt, int axis) {
+    LayoutSizes s;
+    GameObject* go = rt->gameObject();
+    if (auto* group = Enabled<LayoutGroup>(go)) {
+        s = group->Sizes(axis);
+    } else {
+        for (auto* g : go->GetComponents<Graphic>()) {
+            if (!g->IsActiveAndEnabled()) continue;
+            float p = axis == 0 ? g->PreferredWidth() : g->PreferredHeight();
+            if (p >= 0) {
+                s.preferred = std::max(s.preferred, p);
+                break;
+            }
+        }
+    }
+    if (auto* le = Enabled<LayoutElement>(go)) {
+        float mn = axis == 0 ? le->MinWidth : le->MinHeight;
+        float pr = axis == 0 ? le->PreferredWidth : le->PreferredHeight;
+        float fl = axis == 0 ? le->FlexibleWidth : le->FlexibleHeight;
+        if (mn >= 0) s.min = mn;
+        if (pr >= 0) s.preferred = pr;
+        if (fl >= 0) s.flexible = fl;
+    }
+    s.preferred = std::max(s.preferred, s.min);
+    return s;
+}
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*> out;
+    for (Transform* t : transform()->Children()) {
+        auto* rt = dynamic_cast<RectTransform*>(t);
+        if (rt && rt->gameObject()->ActiveSelf() && !Ignored(rt)) out.push_back(rt);
+    }
+    if (_reverse) std::reverse(out.begin(), out.end());
+    return out;
+}
+
+void LayoutGroup::CalculateSizes(int axis) {
+    auto children = LayoutChildren();
+    const bool main = axis == MainAxis();
+    float pad = axis == 0 ? _padding.left + _padding.right : _padding.top + _padding.bottom;
+    LayoutSizes total{pad, pad, 0.0f};
+    for (RectTransform* c : children) {
+        LayoutSizes cs;
+        if (_controlSize[axis]) {
+            cs = GetLayoutSizes(c, axis);
+        } else {
+            float size = c->RectInSelf().Size()[axis];
+            cs = {size, size, 0.0f};
+        }
+        if (_forceExpand[axis]) cs.flexible = std::max(cs.flexible, 1.0f);
+        if (main) {
+            total.min += cs.min;
+            total.preferred += cs.preferred;
+            total.flexible += cs.flexible;
+        } else {
+            total.min = std::max(total.min, cs.min + pad);
+            total.preferred = std::max(total.preferred, cs.preferred + pad);
+            total.flexible = std::max(total.flexible, cs.flexible);
+        }
+    }
+    if (main && children.size() > 1) {
+        float gaps = _spacing * float(children.size() - 1);
+        total.min += gaps;
+        total.preferred += gaps;
+    }
+    _sizes[axis] = total;
+}
+
+void LayoutGroup::SetChildren(int axis) {
+    auto* self = dynamic_cast<RectTransform*>(transform());
+    if (!self) return;
+    auto children = LayoutChildren();
+    if (children.empty()) return;
+    const bool main = axis == MainAxis();
+    Rect r = self->RectInSelf();
+    float size = r.Size()[axis];
+    float padStart = axis == 0 ? _padding.left : _padding.top;
+    float padEnd = axis == 0 ? _padding.right : _padding.bottom;
+    float inner = size - padStart - padEnd;
+    // Alignment along this axis: 0 = start (left/top), 0.5 = middle, 1 = end.
+    int a = int(_alignment);
+    float align = axis == 0 ? float(a % 3) * 0.5f : float(a / 3) * 0.5f;
+
+    auto place = [&](RectTransform* c, float pos, float childSize) {
+        // Children are anchored to the top-left corner; pos runs from the left (x) or top (y).
+        Vector2 amin = c->AnchorMin(), amax = c->AnchorMax();
+        amin[axis] = amax[axis] = axis == 0 ? 0.0f : 1.0f;
+        if (c->AnchorMin() != amin) c->SetAnchorMin(amin);
+        if (c->AnchorMax() != amax) c->SetAnchorMax(amax);
+        Vector2 sd = c->SizeDelta();
+        sd[axis] = childSize;
+        if (c->SizeDelta() != sd) c->SetSizeDelta(sd);
+        Vector2 ap = c->AnchoredPosition();
+        Vector2 pivot = c->Pivot();
+        ap[axis] = axis == 0 ? pos + childSize * pivot.x : -pos - childSize * (1.0f - pivot.y);
+        if (c->AnchoredPosition() != ap) c->SetAnchoredPosition(ap);
+    };
+    auto childSizes = [&](RectTransform* c) {
+        if (_controlSize[axis]) return GetLayoutSizes(c, axis);
+        float s = c->RectInSelf().Size()[axis];
+        return LayoutSizes{s, s, 0.0f};
+    };
+
+    if (!main) {
+        for (RectTransform* c : children) {
+            LayoutSizes cs = childSizes(c);
+            if (_forceExpand[axis]) cs.flexible = std::max(cs.flexible, 1.0f);
+            float s = cs.preferred;
+            if (_controlSize[axis]) {
+                s = cs.flexible > 0 ? std::max(inner, cs.min) : std::clamp(cs.preferred, cs.min, std::max(inner, cs.min));
+            }
+            place(c, padStart + (inner - s) * align, s);
+        }
+        return;
+    }
+
+    const LayoutSizes& total = _sizes[axis];
+    float pad = padStart + padEnd;
+    float minT = total.min - pad, prefT = total.preferred - pad;
+    // Between min and preferred when short of room; preferred plus a share of the rest by
+    // flexibility when there is more.
+    float minToPref = 0.0f, extraPerFlex = 0.0f;
+    if (inner < prefT && prefT > minT) minToPref = std::clamp((inner - minT) / (prefT - minT), 0.0f, 1.0f);
+    else minToPref = 1.0f;
+    if (inner > prefT && total.flexible > 0) extraPerFlex = (inner - prefT) / total.flexible;
+    float used = 0.0f;
+    std::vector<float> sizes;
+    for (RectTransform* c : children) {
+        LayoutSizes cs = childSizes(c);
+        if (_forceExpand[axis]) cs.flexible = std::max(cs.flexible, 1.0f);
+        float s = cs.min + (cs.preferred - cs.min) * minToPref;
+        if (_controlSize[axis]) s += extraPerFlex * cs.flexible;
+        sizes.push_back(s);
+        used += s;
+    }
+    used += _spacing * float(children.size() - 1);
+    float spacing = _spacing;
+    float pos = padStart;
+    if (!_controlSize[axis] && _forceExpand[axis] && children.size() > 0 && inner > used) {
+        // Not resizing but expanding: the free room goes between and around the children.
+        float extra = (inner - used) / float(children.size());
+        pos += extra * 0.5f;
+        spacing += extra;
+    } else if (inner > used) {
+        pos += (inner - used) * align;
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        place(children[i], pos, sizes[i]);
+        pos += sizes[i] + spacing;
+    }
+}
+
+// ---- the layout pass -------------------------------------------------------------------
+
+namespace {
+void CalculateTree(RectTransform* rt, int axis) {
+    for (Transform* t : rt->Children())
+        if (auto* c = dynamic_cast<RectTransform*>(t); c && c->gameObject()->ActiveSelf()) CalculateTree(c, axis);
+    if (auto* g = Enabled<LayoutGroup>(rt->gameObject())) g->CalculateSizes(axis);
+}
+
+void ApplyTree(RectTransform* rt, int axis) {
+    GameObject* go = rt->gameObject();
+    if (auto* fitter = Enabled<ContentSizeFitter>(go)) {
+        FitMode mode = axis == 0 ? fitter->HorizontalFit : fitter->VerticalFit;
+        if (mode != FitMode::Unconstrained) {
+            LayoutSizes s = GetLayoutSizes(rt, axis);
+            float size = mode == FitMode::MinSize ? s.min : s.preferred;
+            if (std::fabs(rt->RectInSelf().Size()[axis] - size) > 0.001f) rt->SetSizeWithCurrentAnchors(axis, size);
+        }
+    }
+    if (auto* g = Enabled<LayoutGroup>(go)) g->SetChildren(axis);
+    for (Transform* t : rt->Children())
+        if (auto* c = dynamic_cast<RectTransform*>(t); c && c->gameObject()->ActiveSelf()) ApplyTree(c, axis);
+}
+
+bool HasLayoutComponents(RectTransform* rt) {
+    for (auto& c : rt->gameObject()->Components())
+        if (dynamic_cast<LayoutGroup*>(c.get()) || dynamic_cast<ContentSizeFitter*>(c.get())) return true;
+    for (Transform* t : rt->Children())
+        if (auto* c = dynamic_cast<RectTransform*>(t); c && c->gameObject()->ActiveSelf() && HasLayoutComponents(c))
+            return true;
+    return false;
+}
+}  // namespace
+
+void RunLayout(RectTransform* root) {
+    if (!root || !root->gameObject()->ActiveInHierarchy()) return;
+    if (!HasLayoutComponents(root)) return;
+    // Widths first so that wrapped text knows its width when heights are asked.
+    for (int axis = 0; axis < 2; ++axis) {
+        CalculateTree(root, axis);
+        ApplyTree(root, axis);
+    }
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,84 @@
+#pragma once
+// Layout components: a horizontal or vertical row of children with padding, spacing, child
+// alignment and control/force-expand of the children's sizes; LayoutElement to give an element
+// its own min/preferred/flexible sizes; ContentSizeFitter to size an element to its content.
+#include "engine/core/Component.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+
+namespace engine::ui {
+
+struct RectOffset {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+class LayoutGroup : public Component {
+public:
+    const RectOffset& Padding() const { return _padding; }
+    void SetPadding(const RectOffset& p) { _padding = p; }
+    float Spacing() const { return _spacing; }
+    void SetSpacing(float s) { _spacing = s; }
+    TextAnchor ChildAlignment() const { return _alignment; }
+    void SetChildAlignment(TextAnchor a) { _alignment = a; }
+    bool ChildControlWidth() const { return _controlSize[0]; }
+    bool ChildControlHeight() const { return _controlSize[1]; }
+    void SetChildControlWidth(bool v) { _controlSize[0] = v; }
+    void SetChildControlHeight(bool v) { _controlSize[1] = v; }
+    bool ChildForceExpandWidth() const { return _forceExpand[0]; }
+    bool ChildForceExpandHeight() const { return _forceExpand[1]; }
+    void SetChildForceExpandWidth(bool v) { _forceExpand[0] = v; }
+    void SetChildForceExpandHeight(bool v) { _forceExpand[1] = v; }
+    bool ReverseArrangement() const { return _reverse; }
+    void SetReverseArrangement(bool v) { _reverse = v; }
+
+    /// Main axis: 0 for a horizontal group, 1 for a vertical one.
+    virtual int MainAxis() const = 0;
+
+    // The layout pass
+    void CalculateSizes(int axis);
+    const LayoutSizes& Sizes(int axis) const { return _sizes[axis]; }
+    void SetChildren(int axis);
+
+private:
+    std::vector<RectTransform*> LayoutChildren() const;
+    RectOffset _padding;
+    float _spacing = 0.0f;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
+    bool _controlSize[2] = {true, true};
+    bool _forceExpand[2] = {true, true};
+    bool _reverse = false;
+    LayoutSizes _sizes[2];
+};
+
+class HorizontalLayoutGroup : public LayoutGroup {
+public:
+    const char* TypeName() const override { return "HorizontalLayoutGroup"; }
+    int MainAxis() const override { return 0; }
+};
+
+class VerticalLayoutGroup : public LayoutGroup {
+public:
+    const char* TypeName() const override { return "VerticalLayoutGroup"; }
+    int MainAxis() const override { return 1; }
+};
+
+/// Sizes an element reports to a layout group, overriding what its content says (-1 = not set).
+class LayoutElement : public Component {
+public:
+    const char* TypeName() const override { return "LayoutElement"; }
+    bool IgnoreLayout = false;
+    float MinWidth = -1, MinHeight = -1;
+    float PreferredWidth = -1, PreferredHeight = -1;
+    float FlexibleWidth = -1, FlexibleHeight = -1;
+};
+
+enum class FitMode { Unconstrained, MinSize, PreferredSize };
+
+class ContentSizeFitter : public Component {
+public:
+    const char* TypeName() const override { return "ContentSizeFitter"; }
+    FitMode HorizontalFit = FitMode::Unconstrained;
+    FitMode VerticalFit = FitMode::Unconstrained;
+};
+
+}  // namespace engine::ui
