@@ -1,0 +1,63 @@
+#include "app/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+TEST(AppOptions, EveryOptionReachesItsField) {
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--size", "800x600", "--frames", "90", "--scene", "Level1", "--data-dir",
+                                  "/tmp/d", "--lang", "ja", "--seed", "0", "--script", "s.txt", "--record", "r.txt",
+                                  "--screenshot", "p.png", "--content", "a", "--content", "b"},
+                                 o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.frames, 90);
+    EXPECT_EQ(o.scene, "Level1");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.lang, "ja");
+    EXPECT_EQ(o.seed, 0u);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.record, "r.txt");
+    EXPECT_EQ(o.screenshot, "p.png");
+    EXPECT_EQ(o.contentDirs, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--size", "1280"}, "--size wants WIDTHxHEIGHT"},
+        {{"--size", "0x720"}, "--size wants WIDTHxHEIGHT"},
+        {{"--frames", "0"}, "--frames wants a whole number of at least 1"},
+        {{"--frames", "ten"}, "--frames wants a whole number"},
+        {{"--seed", "-3"}, "--seed wants a whole number of at least 0"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--script", ""}, "--script needs a value"},
+        {{"--demo", "--script", "s.txt"}, "give one"},
+        {{"--fast"}, "unknown option '--fast'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        AppOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(c.args, o, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(AppOptions, HelpDocumentsEveryOption) {
+    const std::string help = HelpText();
+    for (const char* option : {"--headless", "--size", "--frames", "--scene", "--data-dir", "--lang", "--seed",
+                               "--script", "--record", "--screenshot", "--content", "--demo", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+}  // namespace
