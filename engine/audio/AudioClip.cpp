@@ -1,0 +1,192 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/detail/Backend.h"
+#include "engine/audio/detail/Mixer.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using audio::detail::ClipData;
+using audio::detail::kSampleRate;
+
+namespace {
+
+std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache() {
+    static auto* cache = new std::unordered_map<std::string, std::shared_ptr<AudioClip>>;
+    return *cache;
+}
+
+// A failing path is reported once per run, however often it is asked for again.
+bool FirstFailure(const std::string& path) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard lock(mutex);
+    return reported.insert(path).second;
+}
+
+bool IsWav(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    char head[12] = {};
+    in.read(head, 12);
+    return in.gcount() == 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+}
+
+// Converts raw audio of any SDL format to 16-bit mono/stereo at the mixer rate.
+std::shared_ptr<ClipData> Convert(const uint8_t* bytes, uint32_t len, SDL_AudioFormat format, int channels,
+                                  int freq, std::string* error) {
+    const int outChannels = channels >= 2 ? 2 : 1;
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, format, Uint8(channels), freq, AUDIO_S16SYS, Uint8(outChannels),
+                                        kSampleRate);
+    if (built < 0) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    std::vector<uint8_t> work(size_t(len) * size_t(std::max(1, cvt.len_mult)));
+    std::memcpy(work.data(), bytes, len);
+    cvt.buf = work.data();
+    cvt.len = int(len);
+    size_t outBytes = len;
+    if (built == 1) {
+        if (SDL_ConvertAudio(&cvt) < 0) {
+            if (error) *error = SDL_GetError();
+            return nullptr;
+        }
+        outBytes = size_t(cvt.len_cvt);
+    }
+    auto data = std::make_shared<ClipData>();
+    data->channels = outChannels;
+    const size_t frameBytes = sizeof(int16_t) * size_t(outChannels);
+    data->samples.resize(outBytes / frameBytes * size_t(outChannels));
+    std::memcpy(data->samples.data(), work.data(), data->samples.size() * sizeof(int16_t));
+    return data;
+}
+
+}  // namespace
+
+std::string AudioClip::ResolvePath(const std::string& path) {
+    if (path.empty()) return {};
+    std::vector<fs::path> bases{fs::path()};
+    if (const char* dir = std::getenv("BQ_CONTENT_DIR")) bases.emplace_back(dir);
+    if (const char* dir = std::getenv("BQ_GENERATED_DIR")) {
+        bases.emplace_back(dir);
+    }
+#ifdef BQ_DEFAULT_GENERATED_DIR
+    bases.emplace_back(BQ_DEFAULT_GENERATED_DIR);
+#endif
+    const bool hasExt = fs::path(path).has_extension();
+    for (const auto& base : bases) {
+        const fs::path p = base.empty() ? fs::path(path) : base / path;
+        std::error_code ec;
+        if (hasExt && fs::is_regular_file(p, ec)) return p.string();
+        for (const char* ext : {".wav", ".ogg"}) {
+            fs::path q = p;
+            q += ext;
+            if (fs::is_regular_file(q, ec)) return q.string();
+        }
+    }
+    return {};
+}
+
+AudioClip::Data AudioClip::Decode(const std::string& file, std::string* error) {
+    if (IsWav(file)) {
+        SDL_AudioSpec spec;
+        Uint8* buf = nullptr;
+        Uint32 len = 0;
+        if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
+            if (error) *error = SDL_GetError();
+            return nullptr;
+        }
+        auto data = Convert(buf, len, spec.format, spec.channels, spec.freq, error);
+        SDL_FreeWAV(buf);
+        return data;
+    }
+    // Other formats go through SDL_mixer's decoders, which need an opened mixer.
+    static std::mutex mixerDecode;
+    std::lock_guard lock(mixerDecode);
+    if (!audio::detail::EnsureMixerOpen()) {
+        if (error) *error = "no decoder for this format (SDL_mixer could not be opened)";
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        if (error) *error = Mix_GetError();
+        return nullptr;
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    auto data = Convert(chunk->abuf, chunk->alen, format, channels, freq, error);
+    Mix_FreeChunk(chunk);
+    return data;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+
+    const std::string name = fs::path(path).stem().string();
+    const std::string file = ResolvePath(path);
+    std::string error = "file not found";
+    Data data = file.empty() ? nullptr : Decode(file, &error);
+    std::shared_ptr<AudioClip> clip;
+    if (data) {
+        clip = std::make_shared<AudioClip>(name, std::move(data), path);
+    } else {
+        if (FirstFailure(path)) Log::Error("AudioClip: cannot load '{}': {}", path, error);
+        clip = std::make_shared<AudioClip>(name, nullptr, path);
+    }
+    cache[path] = clip;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, const std::vector<float>& samples, int channels,
+                                             int frequency) {
+    channels = std::clamp(channels, 1, 2);
+    auto data = std::make_shared<ClipData>();
+    data->channels = channels;
+    const size_t inFrames = samples.size() / size_t(channels);
+    // Linear resampling is enough for made clips (tones and test signals).
+    const double ratio = frequency > 0 ? double(frequency) / kSampleRate : 1.0;
+    const size_t outFrames = frequency == kSampleRate ? inFrames : size_t(std::floor(double(inFrames) / ratio));
+    data->samples.resize(outFrames * size_t(channels));
+    for (size_t f = 0; f < outFrames; ++f) {
+        const double src = double(f) * ratio;
+        const size_t i0 = std::min(size_t(src), inFrames - 1);
+        const size_t i1 = std::min(i0 + 1, inFrames - 1);
+        const float t = float(src - double(i0));
+        for (int c = 0; c < channels; ++c) {
+            const float s = samples[i0 * channels + c] * (1 - t) + samples[i1 * channels + c] * t;
+            data->samples[f * channels + c] = int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+        }
+    }
+    return std::make_shared<AudioClip>(std::move(name), std::move(data));
+}
+
+void AudioClip::ClearCache() { Cache().clear(); }
+
+AudioClip::AudioClip(std::string name, Data data, std::string path)
+    : Object(std::move(name)), _data(std::move(data)), _path(std::move(path)), _valid(_data != nullptr) {}
+
+AudioClip::~AudioClip() = default;
+
+int64_t AudioClip::Samples() const { return _data ? _data->Frames() : 0; }
+int AudioClip::Channels() const { return _data ? _data->channels : 0; }
+int AudioClip::Frequency() const { return kSampleRate; }
+float AudioClip::Length() const { return float(double(Samples()) / kSampleRate); }
+
+}  // namespace engine
