@@ -1,12 +1,15 @@
 #include "app/ScriptBindings.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/script/ScriptConditions.h"
 #include "engine/script/ScriptHooks.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 #include <fmt/format.h>
 
@@ -40,6 +43,56 @@ std::optional<engine::Vector2> ObjectScreenPoint(const std::string& path, std::s
     return engine::Vector2(p.x, p.y);
 }
 
+// The centre of a UI element, as its canvas puts it on the screen.
+std::optional<engine::Vector2> UiScreenPoint(const std::string& path, std::string& whyNot) {
+    const engine::GameObject* go = engine::GameObject::Find(path);
+    if (!go) {
+        whyNot = fmt::format("no UI element at {}", path);
+        return std::nullopt;
+    }
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(go->transform());
+    const auto* canvas = go->GetComponentInParent<engine::ui::Canvas>();
+    if (!rect || !canvas) {
+        whyNot = fmt::format("{} is not a UI element (no canvas above it)", path);
+        return std::nullopt;
+    }
+    if (!go->ActiveInHierarchy()) {
+        whyNot = fmt::format("UI element {} is inactive", path);
+        return std::nullopt;
+    }
+    engine::ui::Canvas::ForceUpdateCanvases();
+    engine::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+    if (canvas->GetRenderMode() == engine::ui::RenderMode::ScreenSpaceOverlay) return engine::Vector2(centre);
+    const engine::Camera* camera = canvas->WorldCamera() ? canvas->WorldCamera() : engine::Camera::main();
+    if (!camera) {
+        whyNot = fmt::format("no camera shows the world-space canvas of {}", path);
+        return std::nullopt;
+    }
+    const engine::Vector3 p = camera->WorldToScreenPoint(centre);
+    if (p.z <= camera->NearClipPlane()) {
+        whyNot = fmt::format("UI element {} is behind the camera", path);
+        return std::nullopt;
+    }
+    return engine::Vector2(p.x, p.y);
+}
+
+// What a label shows, without its markup.
+std::optional<std::string> UiText(const std::string& path, std::string& whyNot) {
+    const engine::GameObject* go = engine::GameObject::Find(path);
+    if (!go) {
+        whyNot = fmt::format("no UI element at {}", path);
+        return std::nullopt;
+    }
+    const auto* text = go->GetComponent<engine::ui::Text>();
+    if (!text) {
+        whyNot = fmt::format("{} has no Text", path);
+        return std::nullopt;
+    }
+    return text->ShownText();
+}
+
 ConditionResult PrefCondition(const std::vector<std::string>& args) {
     const auto value = engine::PlayerPrefs::GetAsText(args.at(0));
     if (!value) return {false, fmt::format("no preference {}", args.at(0))};
@@ -51,6 +104,8 @@ ConditionResult PrefCondition(const std::vector<std::string>& args) {
 void InstallScriptBindings(FrameBackend& backend) {
     auto& hooks = engine::script::Hooks();
     hooks.objectScreenPoint = ObjectScreenPoint;
+    hooks.uiScreenPoint = UiScreenPoint;
+    hooks.uiText = UiText;
     hooks.screenshot = [&backend](const std::string& file, std::string& whyNot) {
         return backend.SaveScreenshot(file, whyNot);
     };

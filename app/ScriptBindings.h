@@ -1,6 +1,6 @@
 #pragma once
 // Connects the action-script runner to the rest of the game: where objects and UI elements are
-// drawn, screenshots, and the condition kinds the engine can answer (pref).
+// drawn, what UI labels show, screenshots, and the pref condition.
 #include "app/FrameBackend.h"
 
 namespace app {
