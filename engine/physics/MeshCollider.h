@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+/// A triangle mesh in local space. Static ones collide with their exact triangles (front faces
+/// for rays); convex ones, and every mesh under a Rigidbody, use the convex hull of the points.
+class MeshCollider : public Collider {
+public:
+    const char* TypeName() const override { return "MeshCollider"; }
+    Kind ShapeKind() const override { return Kind::Mesh; }
+
+    /// Triangles as three indices each, counter-clockwise seen from the front.
+    void SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices);
+    const std::vector<Vector3>& Vertices() const { return _vertices; }
+    const std::vector<uint32_t>& Indices() const { return _indices; }
+
+    bool Convex() const { return _convex; }
+    void SetConvex(bool convex);
+
+private:
+    std::vector<Vector3> _vertices;
+    std::vector<uint32_t> _indices;
+    bool _convex = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// A sphere; under a non-uniform scale its radius follows the largest axis.
+class SphereCollider : public Collider {
+public:
+    const char* TypeName() const override { return "SphereCollider"; }
+    Kind ShapeKind() const override { return Kind::Sphere; }
+
+    const Vector3& Center() const { return _center; }
+    void SetCenter(const Vector3& center);
+    float Radius() const { return _radius; }
+    void SetRadius(float radius);
+
+private:
+    Vector3 _center{0.0f};
+    float _radius = 0.5f;
+};
+
+}  // namespace engine

@@ -1,0 +1,2 @@
+#include "PhysicsFixture.h"
+TEST_F(PhysicsFixture, Placeholder2) {}
