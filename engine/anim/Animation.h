@@ -11,7 +11,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/detail/ClipBinding.h"
 #include "engine/core/Component.h"
-#include "engine/camera/detail/EventFallback.h"
+#include "engine/event/Event.h"
 
 #include <memory>
 #include <string>

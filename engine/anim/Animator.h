@@ -14,7 +14,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/detail/ClipBinding.h"
 #include "engine/core/Component.h"
-#include "engine/camera/detail/EventFallback.h"
+#include "engine/event/Event.h"
 
 #include <memory>
 #include <string>

@@ -8,7 +8,7 @@
 // A track whose target or camera cannot be found is logged once and skipped.
 #include "engine/anim/TimelineAsset.h"
 #include "engine/anim/detail/ClipBinding.h"
-#include "engine/camera/detail/EventFallback.h"
+#include "engine/event/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

@@ -11,7 +11,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/camera/detail/EventFallback.h"
+#include "engine/event/Event.h"
 
 #include <memory>
 #include <string>
