@@ -174,6 +174,7 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
         if (!data.UseDragThreshold || glm::dot(d, d) >= threshold * threshold) {
             Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
             data.Dragging = true;
+            data.EligibleForClick = false;  // a drag is never also a click
         }
     }
     if (!data.Dragging) return;

@@ -6,7 +6,7 @@ namespace engine::ui {
 
 float Slider::Clamp(float v) const {
     v = Mathf::Clamp(v, std::min(_min, _max), std::max(_min, _max));
-    return _wholeNumbers ? std::round(v) : v;
+    return _wholeNumbers ? Mathf::Round(v) : v;
 }
 
 void Slider::SetMinValue(float v) {
