@@ -83,7 +83,7 @@ void Rigidbody::SetVelocity(const Vector3& v) {
     if (!CheckFinite(this, "velocity", v)) return;
     _velocity = v;
     if (_state && !_isKinematic) {
-        _state->body->setLinearVelocity(ToBt(v));
+        _state->body->setLinearVelocity(ToBt(v) * _state->body->getLinearFactor());
         _state->body->activate(true);
     }
 }
@@ -96,7 +96,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
     if (!CheckFinite(this, "angular velocity", w)) return;
     _angularVelocity = w;
     if (_state && !_isKinematic) {
-        _state->body->setAngularVelocity(ToBt(w));
+        _state->body->setAngularVelocity(ToBt(w) * _state->body->getAngularFactor());
         _state->body->activate(true);
     }
 }

@@ -39,7 +39,9 @@ inline bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 
 enum class CollisionDetectionMode {
     Discrete,
-    Continuous,  ///< swept tests so fast small bodies do not pass through thin walls
+    /// Swept tests so fast small bodies do not pass through thin walls (for a body whose one
+    /// collider sits at the body's origin; compound bodies step discretely).
+    Continuous,
 };
 
 class Rigidbody : public Component {

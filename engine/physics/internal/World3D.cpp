@@ -420,9 +420,15 @@ void World3D::PlaceStandalone(ColliderState& cs) {
     if (!cs.inWorld) return;
     btTransform pose = ShapePose(cs.collider);
     if (!Finite(pose)) {
-        LogRejected(cs, "transform is not finite");
+        if (!cs.warnedPose) {
+            GameObject* go = cs.collider->gameObject();
+            Log::Error("{} on '{}': transform is not finite; the collider stays where it was", cs.collider->TypeName(),
+                       go ? go->Path() : std::string("?"));
+        }
+        cs.warnedPose = true;
         return;
     }
+    cs.warnedPose = false;
     cs.object->setWorldTransform(pose);
     _world->updateSingleAabb(cs.object.get());
 }
@@ -526,6 +532,8 @@ void World3D::AddBodyToWorld(BodyState& bs) {
                                     freeze(RigidbodyConstraints::FreezePositionZ)));
     body->setAngularFactor(btVector3(freeze(RigidbodyConstraints::FreezeRotationX), freeze(RigidbodyConstraints::FreezeRotationY),
                                      freeze(RigidbodyConstraints::FreezeRotationZ)));
+    body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
+    body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
     if (rb->GetCollisionDetectionMode() == CollisionDetectionMode::Continuous) {
         btVector3 center;
         btScalar radius = 0;
@@ -559,16 +567,7 @@ void World3D::UpdateMass(BodyState& bs) {
         float mass = bs.rb->Mass();
         btVector3 inertia(mass, mass, mass);
         btCollisionShape* shape = body->getCollisionShape();
-        if (bs.compoundOrder.size() == 1 && bs.compound) {
-            // One child: its own inertia is exact where the compound's box estimate is not.
-            const btTransform& local = bs.compound->getChildTransform(0);
-            if (local.getOrigin().length2() < 1e-10f)
-                bs.compound->getChildShape(0)->calculateLocalInertia(mass, inertia);
-            else
-                shape->calculateLocalInertia(mass, inertia);
-        } else if (!bs.compoundOrder.empty()) {
-            shape->calculateLocalInertia(mass, inertia);
-        }
+        if (!bs.compoundOrder.empty()) shape->calculateLocalInertia(mass, inertia);
         body->setMassProps(mass, inertia);
     }
     body->updateInertiaTensor();
@@ -585,10 +584,21 @@ void World3D::RebuildCompound(BodyState& bs) {
     for (ColliderState* cs : bs.children) {
         if (!cs->shape) continue;
         cs->childIndex = int(bs.compoundOrder.size());
-        compound->addChildShape(ChildLocal(bs, *cs), cs->shape.get());
+        cs->childLocal = ChildLocal(bs, *cs);
+        compound->addChildShape(cs->childLocal, cs->shape.get());
         bs.compoundOrder.push_back(cs);
     }
-    bs.body->setCollisionShape(bs.compoundOrder.empty() ? static_cast<btCollisionShape*>(&bs.empty) : compound.get());
+    bs.direct = false;
+    btCollisionShape* shape = &bs.empty;
+    if (bs.compoundOrder.size() == 1 && bs.compoundOrder[0]->shape->isConvex()) {
+        const btTransform& local = bs.compoundOrder[0]->childLocal;
+        if (local.getOrigin().length2() < 1e-10f && std::fabs(local.getRotation().w()) > 1.0f - 1e-7f) {
+            bs.direct = true;
+            shape = bs.compoundOrder[0]->shape.get();
+        }
+    }
+    if (!bs.direct && !bs.compoundOrder.empty()) shape = compound.get();
+    bs.body->setCollisionShape(shape);
     bs.compound = std::move(compound);
     if (wasIn) AddBodyToWorld(bs);
 }
@@ -637,12 +647,17 @@ void World3D::SyncCollider(ColliderState& cs) {
     }
     if (cs.inWorld) {
         PlaceStandalone(cs);
-    } else if (cs.body && cs.childIndex >= 0 && cs.body->compound) {
+    } else if (cs.body && cs.childIndex >= 0) {
         btTransform local = ChildLocal(*cs.body, cs);
         if (!Finite(local)) return;
-        const btTransform& old = cs.body->compound->getChildTransform(cs.childIndex);
+        const btTransform& old = cs.childLocal;
         if ((old.getOrigin() - local.getOrigin()).length2() > 1e-12f ||
             std::fabs(old.getRotation().dot(local.getRotation())) < 1.0f - 1e-7f) {
+            if (cs.body->direct) {
+                RebuildCompound(*cs.body);
+                return;
+            }
+            cs.childLocal = local;
             cs.body->compound->updateChildTransform(cs.childIndex, local, true);
             if (cs.body->inWorld) _world->updateSingleAabb(cs.body->body.get());
         }

@@ -35,6 +35,7 @@ struct ColliderState {
     Rigidbody* attached = nullptr;   // nearest body up the hierarchy
     BodyState* body = nullptr;       // set while this is a child of the body's compound
     int childIndex = -1;
+    btTransform childLocal = btTransform::getIdentity();  // pose in its body's frame
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btStridingMeshInterface> mesh;  // triangle data under a mesh shape
     std::unique_ptr<btCollisionShape> inner;        // unscaled mesh under a scaled wrapper
@@ -43,6 +44,7 @@ struct ColliderState {
     uint64_t version = 0;
     Vector3 builtScale{-1.0f};
     std::string rejected;  // why the last build failed (logged once per reason)
+    bool warnedPose = false;
 };
 
 struct BodyState {
@@ -53,6 +55,7 @@ struct BodyState {
     btEmptyShape empty;
     std::vector<ColliderState*> children;      // solid colliders of this body
     std::vector<ColliderState*> compoundOrder;  // compound child index -> collider
+    bool direct = false;  // one collider at the body's origin is the body's shape itself (swept tests need a convex shape)
     std::vector<ColliderState*> triggers;      // triggers that follow this body
     bool inWorld = false;
     bool removing = false;
