@@ -1,0 +1,265 @@
+#include "AudioTestSupport.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+
+using namespace engine;
+using namespace audiotest;
+
+namespace {
+
+class AudioSourceTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        go = GameObject::Create("Speaker");
+        src = go->AddComponent<AudioSource>();
+        src->SetPlayOnAwake(false);
+        second = Tone(440.0f, 1.0f);
+    }
+    GameObject* go = nullptr;
+    AudioSource* src = nullptr;
+    std::shared_ptr<AudioClip> second;
+};
+
+TEST_F(AudioSourceTest, OneSecondClipPlaysForOneSecondOfFrameTime) {
+    src->SetClip(second);
+    src->Play();
+    EXPECT_TRUE(src->IsPlaying());
+    Frames(30);
+    EXPECT_NEAR(src->Time(), 0.5f, 1e-3f);
+    Frames(29);
+    EXPECT_TRUE(src->IsPlaying());
+    Frames(1);
+    EXPECT_FALSE(src->IsPlaying());
+    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 0u);
+}
+
+TEST_F(AudioSourceTest, TimeScaleDoesNotSlowSound) {
+    Time::SetTimeScale(0.0f);
+    src->SetClip(second);
+    src->Play();
+    Frames(60);
+    EXPECT_FALSE(src->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayDelayedWaitsThenPlaysTheWholeClip) {
+    src->SetClip(second);
+    src->PlayDelayed(0.5f);
+    EXPECT_TRUE(src->IsPlaying()) << "a scheduled clip counts as playing";
+    Frames(30);
+    EXPECT_FLOAT_EQ(src->Time(), 0.0f) << "nothing heard before the delay ends";
+    Frames(15);
+    EXPECT_NEAR(src->Time(), 0.25f, 1e-3f);
+    Frames(44);
+    EXPECT_TRUE(src->IsPlaying());
+    Frames(1);
+    EXPECT_FALSE(src->IsPlaying()) << "ends 1.5 s after the call";
+}
+
+TEST_F(AudioSourceTest, LoopWrapsAndKeepsPlaying) {
+    src->SetClip(second);
+    src->SetLoop(true);
+    src->Play();
+    Frames(90);
+    EXPECT_TRUE(src->IsPlaying());
+    EXPECT_NEAR(src->Time(), 0.5f, 1e-3f);
+    src->SetLoop(false);
+    Frames(29);
+    EXPECT_TRUE(src->IsPlaying());
+    Frames(1);
+    EXPECT_FALSE(src->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, PauseFreezesPositionAndOneShots) {
+    src->SetClip(second);
+    src->Play();
+    src->PlayOneShot(second.get());
+    Frames(15);
+    src->Pause();
+    EXPECT_FALSE(src->IsPlaying());
+    EXPECT_TRUE(src->IsPaused());
+    Frames(120);
+    EXPECT_NEAR(src->Time(), 0.25f, 1e-3f);
+    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 2u) << "the one-shot waits too";
+    src->UnPause();
+    EXPECT_TRUE(src->IsPlaying());
+    Frames(44);
+    EXPECT_TRUE(src->IsPlaying());
+    Frames(1);
+    EXPECT_FALSE(src->IsPlaying());
+    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 0u);
+}
+
+TEST_F(AudioSourceTest, StopEndsClipAndOneShotsAndRewinds) {
+    src->SetClip(second);
+    src->Play();
+    src->PlayOneShot(second.get(), 0.5f);
+    Frames(10);
+    src->Stop();
+    EXPECT_FALSE(src->IsPlaying());
+    EXPECT_FLOAT_EQ(src->Time(), 0.0f);
+    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 0u);
+    src->Play();
+    EXPECT_NEAR(src->Time(), 0.0f, 1e-6f);
+}
+
+TEST_F(AudioSourceTest, SeekWhileStoppedStartsThere) {
+    src->SetClip(second);
+    src->SetTime(0.75f);
+    src->Play();
+    Frames(14);
+    EXPECT_TRUE(src->IsPlaying());
+    Frames(1);
+    EXPECT_FALSE(src->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, PitchChangesHowLongTheClipLasts) {
+    struct Case {
+        float pitch;
+        int lastPlayingFrame;
+    };
+    for (const Case c : {Case{2.0f, 29}, Case{0.5f, 119}}) {
+        src->SetPitch(c.pitch);
+        src->SetClip(second);
+        src->Play();
+        Frames(c.lastPlayingFrame);
+        EXPECT_TRUE(src->IsPlaying()) << "pitch " << c.pitch;
+        Frames(1);
+        EXPECT_FALSE(src->IsPlaying()) << "pitch " << c.pitch;
+    }
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapAndDoNotCountAsPlaying) {
+    src->PlayOneShot(second.get());
+    Frames(30);
+    src->PlayOneShot(second.get(), 0.3f);
+    EXPECT_FALSE(src->IsPlaying());
+    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 2u);
+    Frames(30);
+    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 1u);
+    Frames(30);
+    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 0u);
+}
+
+TEST_F(AudioSourceTest, DelayedOneShotStartsOnTime) {
+    src->PlayOneShotDelayed(second.get(), 0.5f);
+    src->PlayOneShot(nullptr);  // an absent clip is ignored
+    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 1u);
+    Frames(89);
+    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 1u);
+    Frames(1);
+    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 0u);
+}
+
+TEST_F(AudioSourceTest, VolumeMuteAndOneShotScaleReachTheOutput) {
+    auto level = Level(0.5f, 2.0f);
+    src->SetVolume(0.5f);
+    src->PlayOneShot(level.get(), 0.3f);
+    RenderLeft(256);  // let the gain settle
+    EXPECT_NEAR(RenderLeft(256)[100], 0.5f * 0.5f * 0.3f, 1e-3f);
+
+    src->SetMute(true);
+    EXPECT_TRUE(src->Mute());
+    RenderLeft(256);
+    EXPECT_NEAR(Rms(RenderLeft(256)), 0.0f, 1e-6f) << "a muted source silences its one-shots at once";
+    src->SetMute(false);
+    RenderLeft(256);
+    EXPECT_NEAR(RenderLeft(256)[0], 0.075f, 1e-3f);
+
+    AudioListener::SetVolume(0.5f);
+    RenderLeft(256);
+    EXPECT_NEAR(RenderLeft(256)[0], 0.0375f, 1e-3f);
+    AudioListener::SetVolume(1.0f);
+}
+
+TEST_F(AudioSourceTest, VolumeAndPitchAreClamped) {
+    struct Case {
+        float in, volume, pitch;
+    };
+    for (const Case c : {Case{-1.0f, 0.0f, 0.05f}, Case{0.4f, 0.4f, 0.4f}, Case{7.0f, 1.0f, 4.0f}}) {
+        src->SetVolume(c.in);
+        src->SetPitch(c.in);
+        EXPECT_FLOAT_EQ(src->Volume(), c.volume) << c.in;
+        EXPECT_FLOAT_EQ(src->Pitch(), c.pitch) << c.in;
+    }
+}
+
+TEST_F(AudioSourceTest, PlayOnAwakeAndDisableAndDestroy) {
+    auto* other = GameObject::Create("Ambience");
+    other->SetActive(false);
+    auto* amb = other->AddComponent<AudioSource>();
+    amb->SetClip(second);
+    amb->SetLoop(true);
+    amb->Play();  // disabled: refused with a warning
+    EXPECT_FALSE(amb->IsPlaying());
+    other->SetActive(true);
+    EXPECT_TRUE(amb->IsPlaying()) << "plays on enable";
+    other->SetActive(false);
+    EXPECT_FALSE(amb->IsPlaying());
+    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 0u);
+
+    other->SetActive(true);
+    amb->PlayOneShot(second.get());
+    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 2u);
+    Destroy(other);
+    Frames(1);
+    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 0u) << "a destroyed source takes its sounds with it";
+}
+
+TEST_F(AudioSourceTest, MissingClipLogsOnceAndPlaysSilence) {
+    Log::ClearHistory();
+    auto a = AudioClip::Load("audio/no_such_sound_here");
+    AudioClip::ClearCache();
+    auto b = AudioClip::Load("audio/no_such_sound_here");
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(a->IsValid());
+    EXPECT_FLOAT_EQ(a->Length(), 0.0f);
+    EXPECT_EQ(a->Name(), "no_such_sound_here");
+    int lines = 0;
+    for (const auto& l : Log::History()) lines += l.find("no_such_sound_here") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+
+    src->SetClip(b);
+    src->Play();
+    src->PlayOneShot(b.get());
+    Frames(1);
+    EXPECT_FALSE(src->IsPlaying());
+    EXPECT_NEAR(Rms(RenderLeft(512)), 0.0f, 1e-9f);
+}
+
+TEST_F(AudioSourceTest, UndecodableFileLogsAndPlaysSilence) {
+    const std::string file = ::testing::TempDir() + "broken.wav";
+    {
+        FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("RIFF\x10\0\0\0WAVEjunkjunkjunk", f);
+        std::fclose(f);
+    }
+    Log::ClearHistory();
+    auto clip = AudioClip::Load(file);
+    EXPECT_FALSE(clip->IsValid());
+    EXPECT_TRUE(Log::Contains("broken.wav"));
+}
+
+}  // namespace
+
+namespace {
+
+// Asking for the sound card never fails: without one (CI, these machines) the silent driver
+// takes over and clips still end on time.
+TEST_F(AudioSourceTest, DeviceRequestFallsBackToSilence) {
+    const AudioDriver got = AudioSystem::Init(AudioDriver::Device);
+    EXPECT_TRUE(got == AudioDriver::Device || got == AudioDriver::Silent);
+    EXPECT_EQ(AudioSystem::Driver(), got);
+    if (got == AudioDriver::Silent) {
+        src->SetClip(second);
+        src->Play();
+        Frames(60);
+        EXPECT_FALSE(src->IsPlaying());
+    }
+    EXPECT_EQ(AudioSystem::Init(AudioDriver::Silent), AudioDriver::Silent);
+}
+
+}  // namespace

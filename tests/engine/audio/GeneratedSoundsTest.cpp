@@ -1,0 +1,137 @@
+// The synthesized sounds the game names: present, well-formed, audible and never clipped.
+#include "AudioTestSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+struct Wav {
+    int channels = 0, rate = 0, bits = 0;
+    std::vector<int16_t> samples;
+};
+
+bool ReadWav(const std::string& file, Wav& wav) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    std::vector<char> b(size_t(in.tellg()));
+    in.seekg(0);
+    in.read(b.data(), std::streamsize(b.size()));
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVE", 4)) return false;
+    auto u32 = [&](size_t at) {
+        uint32_t v;
+        std::memcpy(&v, b.data() + at, 4);
+        return v;
+    };
+    auto u16 = [&](size_t at) {
+        uint16_t v;
+        std::memcpy(&v, b.data() + at, 2);
+        return v;
+    };
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const uint32_t size = u32(at + 4);
+        if (!std::memcmp(b.data() + at, "fmt ", 4)) {
+            if (u16(at + 8) != 1) return false;  // PCM only
+            wav.channels = u16(at + 10);
+            wav.rate = int(u32(at + 12));
+            wav.bits = u16(at + 22);
+        } else if (!std::memcmp(b.data() + at, "data", 4)) {
+            if (at + 8 + size > b.size()) return false;
+            wav.samples.resize(size / 2);
+            std::memcpy(wav.samples.data(), b.data() + at + 8, wav.samples.size() * 2);
+        }
+        at += 8 + size + (size & 1);
+    }
+    return wav.channels > 0 && !wav.samples.empty();
+}
+
+std::string AudioDir() { return BQ_TEST_GENERATED_AUDIO; }
+
+struct Expected {
+    const char* name;
+    int channels;
+    float minSeconds, maxSeconds;
+};
+
+const Expected kSounds[] = {
+    {"button_click_1", 1, 0.03f, 0.3f}, {"button_click_2", 1, 0.03f, 0.3f}, {"button_click_3", 1, 0.03f, 0.3f},
+    {"pickup", 1, 0.1f, 1.0f},          {"drop", 1, 0.1f, 1.0f},           {"combine", 1, 0.3f, 2.0f},
+    {"wrong_drop", 1, 0.1f, 1.0f},      {"tile_slide", 1, 0.1f, 1.0f},     {"block_collide", 1, 0.05f, 1.0f},
+    {"drag", 1, 1.0f, 4.0f},            {"success", 1, 0.5f, 2.5f},        {"failure", 1, 0.4f, 2.5f},
+    {"gem_gained", 1, 0.3f, 2.0f},      {"gem_spent", 1, 0.2f, 1.5f},      {"window_open", 1, 0.1f, 1.0f},
+    {"window_close", 1, 0.1f, 1.0f},    {"level_complete", 1, 1.5f, 5.0f}, {"main", 2, 20, 40},
+    {"Level-0", 2, 20, 40},             {"Level-1", 2, 20, 40},            {"Level-2", 2, 20, 40},
+    {"Level-3", 2, 20, 40},             {"Level-4", 2, 20, 40},            {"Level-5", 2, 20, 40},
+    {"Level-6", 2, 20, 40},             {"Level-7", 2, 20, 40},            {"Level-8", 2, 20, 40},
+    {"Level-9", 2, 20, 40},
+};
+
+TEST(GeneratedSounds, EveryFileIsWellFormedAudibleAndUnclipped) {
+    for (const Expected& e : kSounds) {
+        SCOPED_TRACE(e.name);
+        Wav wav;
+        ASSERT_TRUE(ReadWav(AudioDir() + "/" + e.name + ".wav", wav));
+        EXPECT_EQ(wav.channels, e.channels);
+        EXPECT_EQ(wav.rate, 44100);
+        EXPECT_EQ(wav.bits, 16);
+        const float seconds = float(wav.samples.size() / size_t(wav.channels)) / float(wav.rate);
+        EXPECT_GE(seconds, e.minSeconds);
+        EXPECT_LE(seconds, e.maxSeconds);
+
+        int peak = 0;
+        double sum = 0;
+        for (int16_t s : wav.samples) {
+            peak = std::max(peak, std::abs(int(s)));
+            sum += double(s) * s;
+        }
+        const float peakDb = 20.0f * std::log10(float(peak) / 32768.0f);
+        const float rmsDb = 20.0f * std::log10(float(std::sqrt(sum / double(wav.samples.size()))) / 32768.0f);
+        EXPECT_LT(peak, 32767) << "clipped";
+        EXPECT_LE(peakDb, -0.5f);
+        EXPECT_GT(rmsDb, -30.0f) << "too quiet";
+        // One loudness for the whole game: effects and music sit within a few dB of each other.
+        EXPECT_NEAR(rmsDb, e.channels == 1 ? -16.5f : -19.0f, 2.5f);
+    }
+}
+
+// A loop wraps without a click: the step from the last frame back to the first is an ordinary
+// step of the piece (a few times the median step at most), not a jump.
+TEST(GeneratedSounds, LoopsWrapWithoutAJump) {
+    for (const Expected& e : kSounds) {
+        const std::string name = e.name;
+        if (name != "drag" && e.channels != 2) continue;
+        SCOPED_TRACE(name);
+        Wav wav;
+        ASSERT_TRUE(ReadWav(AudioDir() + "/" + name + ".wav", wav));
+        const size_t ch = size_t(wav.channels), frames = wav.samples.size() / ch;
+        for (size_t c = 0; c < ch; ++c) {
+            std::vector<int> steps(frames - 1);
+            for (size_t f = 1; f < frames; ++f)
+                steps[f - 1] = std::abs(wav.samples[f * ch + c] - wav.samples[(f - 1) * ch + c]);
+            std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+            const int median = steps[steps.size() / 2];
+            const int wrap = std::abs(wav.samples[c] - wav.samples[(frames - 1) * ch + c]);
+            EXPECT_LE(wrap, median * 5 / 2) << "channel " << c;
+        }
+    }
+}
+
+TEST(GeneratedSounds, LoadThroughTheAssetPath) {
+    auto clip = AudioClip::Load("audio/button_click_1");
+    ASSERT_TRUE(clip->IsValid());
+    EXPECT_EQ(clip->Name(), "button_click_1");
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_GT(clip->Length(), 0.03f);
+    auto music = AudioClip::Load("audio/main.wav");
+    ASSERT_TRUE(music->IsValid());
+    EXPECT_EQ(music->Channels(), 2);
+    EXPECT_NEAR(music->Length(), 8 * 4 * 60.0f / 84.0f, 0.01f);
+    EXPECT_EQ(AudioClip::Load("audio/main.wav"), music) << "cached by path";
+}
+
+}  // namespace

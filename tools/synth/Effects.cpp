@@ -1,0 +1,284 @@
+// The game's sound effects: short mono sounds, each a small recipe of oscillators, noise,
+// envelopes and filters, with a touch of reverb where a sound should ring.
+#include "Effects.h"
+
+#include <functional>
+
+namespace synth {
+
+namespace {
+
+// Calls fn(t) for every sample of `seconds` and collects the results.
+std::vector<float> Render(float seconds, const std::function<float(float)>& fn) {
+    std::vector<float> out(ToFrames(seconds));
+    for (size_t i = 0; i < out.size(); ++i) out[i] = fn(float(i) / kRate);
+    return out;
+}
+
+// Appends a reverb tail (mono sum of the stereo wet signal).
+void AddReverb(std::vector<float>& s, float wet, float tailSeconds, float room = 0.7f, float damp = 0.5f) {
+    Reverb rv(room, damp);
+    s.resize(s.size() + ToFrames(tailSeconds), 0.0f);
+    for (float& v : s) {
+        float l, r;
+        rv.Process(v, l, r);
+        v += (l + r) * 1.5f * wet;
+    }
+}
+
+void Mix(std::vector<float>& dst, const std::vector<float>& src, float gain, float atSeconds = 0) {
+    const size_t off = ToFrames(atSeconds);
+    if (dst.size() < off + src.size()) dst.resize(off + src.size(), 0.0f);
+    for (size_t i = 0; i < src.size(); ++i) dst[off + i] += src[i] * gain;
+}
+
+// A soft bell: sine partials with a slowly decaying FM shimmer.
+std::vector<float> Bell(float hz, float seconds, float decay, float brightness = 1.0f) {
+    Osc mod, second;
+    return Render(seconds, [&, hz](float t) {
+        const float env = Percussive(t, 0.004f, decay);
+        const float index = brightness * 1.2f * std::exp(-t / (decay * 0.4f));
+        const float m = mod.Sine(hz * 2.0f) * index;
+        const float c = std::sin(kTwoPi * hz * t + m);
+        return env * (0.8f * c + 0.2f * second.Sine(hz * 3.0f) * std::exp(-t / (decay * 0.3f)));
+    });
+}
+
+Sound Click(const std::string& name, float hz, uint32_t seed) {
+    Osc tone;
+    Rng rng(seed);
+    Svf hiss;
+    hiss.Set(4500.0f, 1.2f);
+    auto s = Render(0.09f, [&](float t) {
+        const float f = hz * (1.0f - 0.12f * std::min(1.0f, t / 0.03f));
+        const float body = tone.Sine(f) * Percussive(t, 0.001f, 0.018f);
+        const float tick = hiss.Band(rng.Bipolar()) * Percussive(t, 0.0005f, 0.004f);
+        return body + 0.6f * tick;
+    });
+    return {name, 1, s};
+}
+
+Sound Pickup() {
+    Osc a, b;
+    auto s = Render(0.3f, [&](float t) {
+        const float k = std::min(1.0f, t / 0.12f);
+        const float f = 520.0f * std::pow(2.0f, k);  // an octave up in 120 ms
+        const float env = Percussive(t, 0.005f, 0.09f);
+        return env * (0.75f * a.Sine(f) + 0.25f * b.Triangle(f * 2.0f));
+    });
+    AddReverb(s, 0.25f, 0.35f);
+    return {"pickup", 1, s};
+}
+
+Sound Drop() {
+    Osc thump;
+    Rng rng(7);
+    Svf dust;
+    dust.Set(700.0f, 0.8f);
+    auto s = Render(0.26f, [&](float t) {
+        const float f = 90.0f + 130.0f * std::exp(-t / 0.035f);
+        const float body = thump.Sine(f) * Percussive(t, 0.002f, 0.07f);
+        const float soft = dust.Low(rng.Bipolar()) * Percussive(t, 0.001f, 0.03f);
+        return body + 0.8f * soft;
+    });
+    return {"drop", 1, s};
+}
+
+Sound Combine() {
+    std::vector<float> s;
+    const float notes[] = {76, 79, 83, 88};  // E5 G5 B5 E6: a bright, open chime
+    for (int i = 0; i < 4; ++i) Mix(s, Bell(MidiToHz(notes[i]), 0.8f, 0.28f), 0.5f, 0.055f * float(i));
+    Rng rng(11);
+    Svf air;
+    air.Set(7000.0f, 0.7f);
+    auto sparkle = Render(0.45f, [&](float t) { return air.High(rng.Bipolar()) * Percussive(t, 0.05f, 0.12f); });
+    Mix(s, sparkle, 0.12f, 0.05f);
+    AddReverb(s, 0.45f, 0.6f);
+    return {"combine", 1, s};
+}
+
+Sound WrongDrop() {
+    std::vector<float> s;
+    const float notes[] = {52, 48};  // E3 then C3, a soft "uh-oh"
+    for (int i = 0; i < 2; ++i) {
+        Osc sq, vib;
+        Svf lp;
+        const float hz = MidiToHz(notes[i]);
+        auto n = Render(0.16f, [&](float t) {
+            lp.Set(900.0f * Percussive(t, 0.01f, 0.12f) + 200.0f);
+            const float f = hz * (1.0f + 0.01f * vib.Sine(9.0f));
+            return lp.Low(sq.Square(f)) * Adsr{0.008f, 0.05f, 0.6f, 0.05f}.At(t, 0.11f);
+        });
+        Mix(s, n, 1.0f, 0.13f * float(i));
+    }
+    return {"wrong_drop", 1, s};
+}
+
+Sound TileSlide() {
+    Rng rng(21);
+    Svf bp;
+    Osc wood;
+    auto s = Render(0.3f, [&](float t) {
+        const float k = std::min(1.0f, t / 0.22f);
+        bp.Set(600.0f + 1200.0f * k, 1.6f);
+        const float env = Adsr{0.03f, 0.1f, 0.5f, 0.12f}.At(t, 0.16f);
+        const float swish = bp.Band(rng.Bipolar()) * env;
+        const float tap = wood.Sine(330.0f) * Percussive(t - 0.2f, 0.002f, 0.03f);
+        return swish + 0.35f * tap;
+    });
+    return {"tile_slide", 1, s};
+}
+
+Sound BlockCollide() {
+    Osc low, high;
+    Rng rng(31);
+    Svf bp;
+    bp.Set(1200.0f, 2.0f);
+    auto s = Render(0.22f, [&](float t) {
+        const float a = low.Sine(185.0f) * Percussive(t, 0.001f, 0.055f);
+        const float b = high.Sine(523.0f) * Percussive(t, 0.001f, 0.025f);
+        const float c = bp.Band(rng.Bipolar()) * Percussive(t, 0.0005f, 0.012f);
+        return a + 0.5f * b + 0.9f * c;
+    });
+    AddReverb(s, 0.12f, 0.15f, 0.4f, 0.7f);
+    return {"block_collide", 1, s};
+}
+
+// A seamless loop: the tail past the loop length is cross-faded over the start.
+Sound Drag() {
+    const float loop = 2.0f, overlap = 0.4f;
+    Rng rng(41);
+    Svf lp;
+    Osc swell;
+    auto s = Render(loop + overlap, [&](float t) {
+        lp.Set(650.0f + 250.0f * swell.Sine(1.0f / loop * 2.0f), 0.9f);
+        return lp.Low(rng.Bipolar()) * (0.8f + 0.2f * std::sin(kTwoPi * t * 2.0f / loop));
+    });
+    const size_t n = ToFrames(loop), o = ToFrames(overlap);
+    for (size_t i = 0; i < o; ++i) {
+        const float k = float(i) / float(o);
+        s[i] = s[i] * std::sqrt(k) + s[n + i] * std::sqrt(1.0f - k);
+    }
+    s.resize(n);
+    return {"drag", 1, s};
+}
+
+Sound Success() {
+    std::vector<float> s;
+    const float notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6
+    for (int i = 0; i < 4; ++i) Mix(s, Bell(MidiToHz(notes[i]), 0.9f, 0.35f), i == 3 ? 0.6f : 0.45f, 0.09f * float(i));
+    AddReverb(s, 0.4f, 0.7f);
+    return {"success", 1, s};
+}
+
+Sound Failure() {
+    std::vector<float> s;
+    const float notes[] = {67, 63, 60};  // G4 Eb4 C4, falling minor
+    for (int i = 0; i < 3; ++i) {
+        Osc a, b;
+        Svf lp;
+        lp.Set(1100.0f, 0.8f);
+        const float hz = MidiToHz(notes[i]);
+        const float hold = i == 2 ? 0.35f : 0.14f;
+        auto n = Render(hold + 0.25f, [&](float t) {
+            const float v = 0.5f * (a.Saw(hz * 0.996f) + b.Saw(hz * 1.004f));
+            return lp.Low(v) * Adsr{0.01f, 0.08f, 0.7f, 0.2f}.At(t, hold);
+        });
+        Mix(s, n, 1.0f, 0.17f * float(i));
+    }
+    AddReverb(s, 0.25f, 0.5f);
+    return {"failure", 1, s};
+}
+
+Sound GemGained() {
+    std::vector<float> s;
+    Mix(s, Bell(MidiToHz(88), 0.6f, 0.22f, 1.6f), 0.5f, 0.0f);   // E6
+    Mix(s, Bell(MidiToHz(95), 0.7f, 0.28f, 1.6f), 0.5f, 0.08f);  // B6
+    Rng rng(51);
+    Svf air;
+    air.Set(9000.0f, 0.7f);
+    auto glint = Render(0.5f, [&](float t) {
+        return air.High(rng.Bipolar()) * Percussive(t, 0.02f, 0.1f) * (0.6f + 0.4f * std::sin(kTwoPi * 30.0f * t));
+    });
+    Mix(s, glint, 0.1f, 0.04f);
+    AddReverb(s, 0.4f, 0.6f);
+    return {"gem_gained", 1, s};
+}
+
+Sound GemSpent() {
+    std::vector<float> s;
+    Mix(s, Bell(MidiToHz(83), 0.35f, 0.12f, 1.3f), 0.5f, 0.0f);  // B5
+    Mix(s, Bell(MidiToHz(76), 0.45f, 0.16f, 1.0f), 0.5f, 0.07f);  // E5
+    AddReverb(s, 0.25f, 0.35f);
+    return {"gem_spent", 1, s};
+}
+
+Sound Whoosh(const std::string& name, bool opening) {
+    Rng rng(opening ? 61 : 62);
+    Svf bp;
+    Osc tone;
+    const float len = opening ? 0.32f : 0.28f;
+    auto s = Render(len, [&](float t) {
+        const float k = std::min(1.0f, t / len);
+        const float sweep = opening ? k : 1.0f - k;
+        bp.Set(400.0f * std::pow(6.0f, sweep), 1.3f);
+        const float env = std::sin(kPi * k) * std::sin(kPi * k);
+        const float f = opening ? 440.0f + 220.0f * k : 660.0f - 220.0f * k;
+        return env * (bp.Band(rng.Bipolar()) + 0.18f * tone.Sine(f));
+    });
+    AddReverb(s, 0.2f, 0.3f);
+    return {name, 1, s};
+}
+
+Sound LevelComplete() {
+    std::vector<float> s;
+    // Melody over a swelling C major chord.
+    const float melody[][2] = {{72, 0.0f}, {76, 0.16f}, {79, 0.32f}, {76, 0.56f}, {79, 0.72f}, {84, 0.96f}};
+    for (auto& n : melody) Mix(s, Bell(MidiToHz(n[0]), 1.4f, n[0] == 84 ? 0.6f : 0.3f), 0.45f, n[1]);
+    const float chord[] = {48, 55, 60, 64, 67};
+    for (float note : chord) {
+        Osc a, b;
+        Svf lp;
+        lp.Set(1400.0f, 0.7f);
+        const float hz = MidiToHz(note);
+        auto pad = Render(2.4f, [&](float t) {
+            const float v = 0.5f * (a.Saw(hz * 0.997f) + b.Saw(hz * 1.003f));
+            return lp.Low(v) * Adsr{0.5f, 0.3f, 0.8f, 0.9f}.At(t, 1.4f);
+        });
+        Mix(s, pad, 0.09f, 0.9f);
+    }
+    AddReverb(s, 0.5f, 1.2f, 0.85f);
+    return {"level_complete", 1, s};
+}
+
+}  // namespace
+
+std::vector<Sound> MakeEffects() {
+    std::vector<Sound> out;
+    out.push_back(Click("button_click_1", 1800.0f, 1));
+    out.push_back(Click("button_click_2", 2100.0f, 2));
+    out.push_back(Click("button_click_3", 1600.0f, 3));
+    out.push_back(Pickup());
+    out.push_back(Drop());
+    out.push_back(Combine());
+    out.push_back(WrongDrop());
+    out.push_back(TileSlide());
+    out.push_back(BlockCollide());
+    out.push_back(Drag());
+    out.push_back(Success());
+    out.push_back(Failure());
+    out.push_back(GemGained());
+    out.push_back(GemSpent());
+    out.push_back(Whoosh("window_open", true));
+    out.push_back(Whoosh("window_close", false));
+    out.push_back(LevelComplete());
+    for (auto& s : out) {
+        // The drag loop must stay seamless, so only one-off sounds get edge fades.
+        if (s.name != "drag") FadeEdges(s.samples, 1, 0.001f, 0.02f);
+        Normalize(s.samples, -16.0f, -1.0f);
+        if (s.name != "drag") TrimTail(s.samples);
+    }
+    return out;
+}
+
+}  // namespace synth
