@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/UINodeCache.h"
 #include "engine/ui/UISystems.h"
 
 #include <algorithm>
@@ -90,30 +91,25 @@ void Canvas::UpdateLayout() {
 void Canvas::Collect(Transform* t, float alpha, bool blocks, bool clipped, const Rect& clip) {
     GameObject* go = t->gameObject();
     if (!go->ActiveSelf()) return;
-    Rect childClip = clip;
-    bool childClipped = clipped;
-    for (auto& c : go->Components()) {
-        if (c->IsDestroyPending()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
-            if (!g->Enabled()) continue;
-            if (g->IgnoreParentGroups()) {
-                alpha = g->Alpha();
-                blocks = g->BlocksRaycasts();
-            } else {
-                alpha *= g->Alpha();
-                blocks = blocks && g->BlocksRaycasts();
-            }
+    const UINode& node = NodeOf(go);
+    for (CanvasGroup* g : node.groups) {
+        if (!g->Enabled() || g->IsDestroyPending()) continue;
+        if (g->IgnoreParentGroups()) {
+            alpha = g->Alpha();
+            blocks = g->BlocksRaycasts();
+        } else {
+            alpha *= g->Alpha();
+            blocks = blocks && g->BlocksRaycasts();
         }
     }
-    for (auto& c : go->Components()) {
-        if (c->IsDestroyPending() || !c->IsActiveAndEnabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-            _entries.push_back({g, alpha, blocks, clipped, clip});
-        } else if (auto* m = dynamic_cast<RectMask2D*>(c.get())) {
-            Rect r = m->ScreenRect();
-            childClip = childClipped ? Intersect(childClip, r) : r;
-            childClipped = true;
-        }
+    for (Graphic* g : node.graphics)
+        if (!g->IsDestroyPending() && g->IsActiveAndEnabled()) _entries.push_back({g, alpha, blocks, clipped, clip});
+    Rect childClip = clip;
+    bool childClipped = clipped;
+    if (RectMask2D* m = node.mask; m && !m->IsDestroyPending() && m->IsActiveAndEnabled()) {
+        Rect r = m->ScreenRect();
+        childClip = childClipped ? Intersect(childClip, r) : r;
+        childClipped = true;
     }
     for (Transform* child : t->Children()) Collect(child, alpha, blocks, childClipped, childClip);
 }

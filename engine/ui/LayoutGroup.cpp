@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UINodeCache.h"
 
 #include <algorithm>
 
@@ -9,25 +10,23 @@ namespace engine::ui {
 
 namespace {
 template <typename T>
-T* Enabled(GameObject* go) {
-    for (auto* c : go->GetComponents<T>())
-        if (c->IsActiveAndEnabled()) return c;
-    return nullptr;
+T* On(T* c) {
+    return c && !c->IsDestroyPending() && c->IsActiveAndEnabled() ? c : nullptr;
 }
 bool Ignored(RectTransform* rt) {
-    auto* le = Enabled<LayoutElement>(rt->gameObject());
+    auto* le = On(NodeOf(rt->gameObject()).layoutElement);
     return le && le->IgnoreLayout;
 }
 }  // namespace
 
 LayoutSizes GetLayoutSizes(RectTransform* rt, int axis) {
     LayoutSizes s;
-    GameObject* go = rt->gameObject();
-    if (auto* group = Enabled<LayoutGroup>(go)) {
+    const UINode& node = NodeOf(rt->gameObject());
+    if (auto* group = On(node.layoutGroup)) {
         s = group->Sizes(axis);
     } else {
-        for (auto* g : go->GetComponents<Graphic>()) {
-            if (!g->IsActiveAndEnabled()) continue;
+        for (auto* g : node.graphics) {
+            if (!On(g)) continue;
             float p = axis == 0 ? g->PreferredWidth() : g->PreferredHeight();
             if (p >= 0) {
                 s.preferred = std::max(s.preferred, p);
@@ -35,7 +34,7 @@ LayoutSizes GetLayoutSizes(RectTransform* rt, int axis) {
             }
         }
     }
-    if (auto* le = Enabled<LayoutElement>(go)) {
+    if (auto* le = On(node.layoutElement)) {
         float mn = axis == 0 ? le->MinWidth : le->MinHeight;
         float pr = axis == 0 ? le->PreferredWidth : le->PreferredHeight;
         float fl = axis == 0 ? le->FlexibleWidth : le->FlexibleHeight;
@@ -179,12 +178,12 @@ namespace {
 void CalculateTree(RectTransform* rt, int axis) {
     for (Transform* t : rt->Children())
         if (auto* c = dynamic_cast<RectTransform*>(t); c && c->gameObject()->ActiveSelf()) CalculateTree(c, axis);
-    if (auto* g = Enabled<LayoutGroup>(rt->gameObject())) g->CalculateSizes(axis);
+    if (auto* g = On(NodeOf(rt->gameObject()).layoutGroup)) g->CalculateSizes(axis);
 }
 
 void ApplyTree(RectTransform* rt, int axis) {
-    GameObject* go = rt->gameObject();
-    if (auto* fitter = Enabled<ContentSizeFitter>(go)) {
+    const UINode& node = NodeOf(rt->gameObject());
+    if (auto* fitter = On(node.fitter)) {
         FitMode mode = axis == 0 ? fitter->HorizontalFit : fitter->VerticalFit;
         if (mode != FitMode::Unconstrained) {
             LayoutSizes s = GetLayoutSizes(rt, axis);
@@ -192,14 +191,13 @@ void ApplyTree(RectTransform* rt, int axis) {
             if (std::fabs(rt->RectInSelf().Size()[axis] - size) > 0.001f) rt->SetSizeWithCurrentAnchors(axis, size);
         }
     }
-    if (auto* g = Enabled<LayoutGroup>(go)) g->SetChildren(axis);
+    if (auto* g = On(node.layoutGroup)) g->SetChildren(axis);
     for (Transform* t : rt->Children())
         if (auto* c = dynamic_cast<RectTransform*>(t); c && c->gameObject()->ActiveSelf()) ApplyTree(c, axis);
 }
 
 bool HasLayoutComponents(RectTransform* rt) {
-    for (auto& c : rt->gameObject()->Components())
-        if (dynamic_cast<LayoutGroup*>(c.get()) || dynamic_cast<ContentSizeFitter*>(c.get())) return true;
+    if (NodeOf(rt->gameObject()).HasLayout()) return true;
     for (Transform* t : rt->Children())
         if (auto* c = dynamic_cast<RectTransform*>(t); c && c->gameObject()->ActiveSelf() && HasLayoutComponents(c))
             return true;

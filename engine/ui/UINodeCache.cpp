@@ -1,0 +1,60 @@
+#include "engine/ui/UINodeCache.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+
+#include <unordered_map>
+
+namespace engine::ui {
+
+namespace {
+struct Cache {
+    std::unordered_map<uint64_t, UINode> nodes;
+    int64_t lastPrune = 0;
+};
+Cache& TheCache() {
+    static Cache* cache = new Cache();
+    return *cache;
+}
+
+// Identifies the exact set of live components: any add or removal changes it.
+uint64_t SignatureOf(const GameObject* go) {
+    uint64_t h = 1469598103934665603ull;
+    for (auto& c : go->Components()) h = (h ^ c->GetInstanceID()) * 1099511628211ull;
+    return h ^ go->Components().size();
+}
+}  // namespace
+
+const UINode& NodeOf(const GameObject* go) {
+    Cache& cache = TheCache();
+    int64_t frame = Time::frameCount();
+    if (frame - cache.lastPrune > 600) {
+        // Forget objects not seen for a while (destroyed ones among them).
+        for (auto it = cache.nodes.begin(); it != cache.nodes.end();)
+            it = frame - it->second.frame > 120 ? cache.nodes.erase(it) : std::next(it);
+        cache.lastPrune = frame;
+    }
+    uint64_t sig = SignatureOf(go);
+    UINode& node = cache.nodes[go->GetInstanceID()];
+    node.frame = frame;
+    if (node.signature == sig) return node;
+    node = UINode{};
+    node.signature = sig;
+    node.frame = frame;
+    for (auto& c : go->Components()) {
+        Component* p = c.get();
+        if (auto* g = dynamic_cast<Graphic*>(p)) node.graphics.push_back(g);
+        else if (auto* cg = dynamic_cast<CanvasGroup*>(p)) node.groups.push_back(cg);
+        else if (auto* m = dynamic_cast<RectMask2D*>(p); m && !node.mask) node.mask = m;
+        else if (auto* lg = dynamic_cast<LayoutGroup*>(p); lg && !node.layoutGroup) node.layoutGroup = lg;
+        else if (auto* le = dynamic_cast<LayoutElement*>(p); le && !node.layoutElement) node.layoutElement = le;
+        else if (auto* f = dynamic_cast<ContentSizeFitter*>(p); f && !node.fitter) node.fitter = f;
+    }
+    return node;
+}
+
+}  // namespace engine::ui
