@@ -28,13 +28,21 @@ AudioSource::~AudioSource() {
 uint32_t AudioSource::EnsureEmitter() {
     if (_emitter) return _emitter;
     audio::detail::EnsureFrameHook();
-    AudioMixerGroup* group = AudioMixerGroup::GetOrCreate(_outputGroup.empty() ? "Effects" : _outputGroup);
-    Mixer& m = Mixer::Get();
-    _emitter = m.CreateEmitter(group->Index());
-    m.SetEmitterVolume(_emitter, _volume);
-    m.SetEmitterMute(_emitter, _mute);
-    m.SetEmitterPitch(_emitter, _pitch);
+    _emitter = Mixer::Get().CreateEmitter(GroupIndex());
+    SyncEmitter();
     return _emitter;
+}
+
+int AudioSource::GroupIndex() {
+    if (_groupIndex < 0 || _groupIndexFor != _outputGroup) {
+        _groupIndex = OutputGroup()->Index();
+        _groupIndexFor = _outputGroup;
+    }
+    return _groupIndex;
+}
+
+void AudioSource::SyncEmitter() {
+    if (_emitter) Mixer::Get().SetEmitterParams(_emitter, _volume, _mute, _pitch, GroupIndex());
 }
 
 void AudioSource::Awake() { EnsureEmitter(); }
@@ -69,6 +77,7 @@ void AudioSource::StartMain(float delaySeconds) {
     }
     Mixer& m = Mixer::Get();
     const uint32_t e = EnsureEmitter();
+    SyncEmitter();
     if (_voice) m.StopVoice(_voice);
     if (_paused) {
         m.SetEmitterPaused(e, false);
@@ -124,7 +133,9 @@ void AudioSource::PlayOneShotDelayed(const AudioClip* clip, float delaySeconds, 
     audio::detail::VoiceStart start;
     start.gain = std::max(0.0f, volumeScale);
     start.delayFrames = ToFrames(delaySeconds);
-    Mixer::Get().StartVoice(EnsureEmitter(), clip->SampleData(), start);
+    const uint32_t e = EnsureEmitter();
+    SyncEmitter();
+    Mixer::Get().StartVoice(e, clip->SampleData(), start);
 }
 
 float AudioSource::Time() const {
@@ -168,7 +179,7 @@ AudioMixerGroup* AudioSource::OutputGroup() const {
 
 void AudioSource::SetOutputGroup(AudioMixerGroup* group) {
     _outputGroup = group ? group->Name() : "Effects";
-    if (_emitter) Mixer::Get().SetEmitterGroup(_emitter, OutputGroup()->Index());
+    if (_emitter) Mixer::Get().SetEmitterGroup(_emitter, GroupIndex());
 }
 
 }  // namespace engine

@@ -81,7 +81,11 @@ protected:
 
 private:
     uint32_t EnsureEmitter();
+    /// Pushes the fields to the mixer (a loader may have written them directly).
+    void SyncEmitter();
+    int GroupIndex();
     void StartMain(float delaySeconds);
+    void DesignerPlayOneShot(std::shared_ptr<AudioClip> clip) { PlayOneShot(clip.get()); }
 
     std::shared_ptr<AudioClip> _clip;
     float _volume = 1.0f;
@@ -95,6 +99,8 @@ private:
     uint64_t _voice = 0;
     bool _paused = false;
     float _startTime = 0.0f;  // seek asked for while stopped
+    int _groupIndex = -1;     // mixer index of _outputGroup, looked up once per name
+    std::string _groupIndexFor;
 };
 
 }  // namespace engine

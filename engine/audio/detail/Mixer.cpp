@@ -77,6 +77,16 @@ void Mixer::SetEmitterGroup(EmitterId e, int group) {
     std::lock_guard lock(_mutex);
     if (auto* x = FindEmitter(e)) x->group = (group >= 0 && group < int(_groups.size())) ? group : 0;
 }
+void Mixer::SetEmitterParams(EmitterId e, float volume, bool mute, float pitch, int group) {
+    std::lock_guard lock(_mutex);
+    if (auto* x = FindEmitter(e)) {
+        x->volume = Clamp01(volume);
+        x->mute = mute;
+        x->pitch = std::clamp(pitch, 0.05f, 4.0f);
+        x->group = (group >= 0 && group < int(_groups.size())) ? group : 0;
+    }
+}
+
 void Mixer::StopEmitter(EmitterId e) {
     std::lock_guard lock(_mutex);
     for (auto& v : _voices)

@@ -61,6 +61,8 @@ public:
     void SetEmitterPitch(EmitterId e, float pitch);
     void SetEmitterPaused(EmitterId e, bool paused);
     void SetEmitterGroup(EmitterId e, int group);
+    /// All of the above but pause in one call (sources refresh before each start).
+    void SetEmitterParams(EmitterId e, float volume, bool mute, float pitch, int group);
     /// Stops every voice of the emitter.
     void StopEmitter(EmitterId e);
 

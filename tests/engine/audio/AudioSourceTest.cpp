@@ -1,6 +1,7 @@
 #include "AudioTestSupport.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 
@@ -260,6 +261,29 @@ TEST_F(AudioSourceTest, DeviceRequestFallsBackToSilence) {
         EXPECT_FALSE(src->IsPlaying());
     }
     EXPECT_EQ(AudioSystem::Init(AudioDriver::Silent), AudioDriver::Silent);
+}
+
+}  // namespace
+
+#include "engine/meta/Reflect.h"
+
+namespace {
+
+// Scene files write registered fields straight into the component; playback must honour them.
+TEST_F(AudioSourceTest, FieldsWrittenByTheRegistryReachTheMixer) {
+    audio::RegisterTypes();
+    const meta::ClassInfo* cls = meta::Registry::Get().FindClass("AudioSource");
+    ASSERT_NE(cls, nullptr);
+    ASSERT_NE(cls->FindMethod("PlayOneShot"), nullptr);
+    auto level = Level(0.5f, 1.0f);
+    *static_cast<float*>(cls->FindField("_volume")->access(src)) = 0.5f;
+    *static_cast<std::shared_ptr<AudioClip>*>(cls->FindField("_clip")->access(src)) = level;
+    *static_cast<std::string*>(cls->FindField("_outputGroup")->access(src)) = "Music";
+    cls->FindMethod("Play")->invoke(src, nullptr);
+    EXPECT_TRUE(src->IsPlaying());
+    EXPECT_EQ(src->OutputGroup()->Name(), "Music");
+    RenderLeft(64);
+    EXPECT_NEAR(RenderLeft(64)[0], 0.25f, 1e-3f);
 }
 
 }  // namespace
