@@ -5,6 +5,7 @@
 #include "app/SceneBoot.h"
 #include "app/ScriptBindings.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -145,13 +146,23 @@ int RunApp(const AppOptions& options) {
     if (!frameLimit && options.headless && !runner) frameLimit = kDefaultHeadlessFrames;
 
     int64_t frames = 0;
+    // While the window is in the background the game stands still and is silent; a scripted or
+    // recorded session never pauses, or it would not replay.
+    const bool mayPause = !scripted && recorder == nullptr;
+    bool paused = false, audioWasPaused = false;
     while (status == kExitOk) {
         if (!backend->PumpEvents()) {
             Log::Info("app: quit requested");
             break;
         }
         const float measured = backend->MeasureDelta();
-        if (backend->Paused() && !scripted && recorder == nullptr) {
+        if (mayPause && backend->Paused() != paused) {
+            paused = !paused;
+            if (paused) audioWasPaused = AudioListener::Pause();
+            AudioListener::SetPause(paused || audioWasPaused);
+            Log::Info("app: {}", paused ? "paused in the background" : "back in the foreground");
+        }
+        if (paused) {
             backend->Present();
             continue;
         }

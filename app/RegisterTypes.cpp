@@ -2,12 +2,15 @@
 // each module that defines scene types adds its RegisterTypes call here.
 #include "app/RegisterTypes.h"
 
+#include "engine/audio/AudioSystem.h"
+
 namespace app {
 
 void RegisterAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::audio::RegisterTypes();
 }
 
 }  // namespace app

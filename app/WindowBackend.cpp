@@ -1,6 +1,7 @@
 // A real window: SDL events go to input and to the window module, frames are drawn and shown.
 #include "app/FrameBackend.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Window.h"
@@ -31,11 +32,13 @@ public:
         engine::input::SetCoordinateMapping(
             [](engine::Vector2 p) { return engine::Window::WindowToScreen(p); },
             [](engine::Vector2 p) { return engine::Window::NormalizedToScreen(p); });
+        engine::AudioSystem::Init(engine::AudioDriver::Device);
         _last = SDL_GetPerformanceCounter();
         return true;
     }
 
     void Close() override {
+        engine::AudioSystem::Shutdown();
         engine::input::SetCoordinateMapping({}, {});
         engine::Window::Close();
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
