@@ -2,7 +2,7 @@
 // A push button: OnClick runs when a press and release land on it (no drag in between) while
 // it is interactable.
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/event/SceneEvent.h"
 
 namespace engine::ui {
 
@@ -10,7 +10,7 @@ class Button : public Selectable, public IPointerClickHandler {
 public:
     const char* TypeName() const override { return "Button"; }
 
-    UIEvent<> OnClick;
+    SceneEvent<> OnClick;
 
     /// Clicks it as the pointer would (nothing when not interactable).
     void Press();

@@ -26,6 +26,7 @@ enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Component {
 public:
+    friend void RegisterTypes();
     const char* TypeName() const override { return "Canvas"; }
 
     RenderMode GetRenderMode() const { return _renderMode; }

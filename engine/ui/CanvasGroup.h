@@ -12,6 +12,7 @@ namespace engine::ui {
 
 class CanvasGroup : public Component {
 public:
+    friend void RegisterTypes();
     const char* TypeName() const override { return "CanvasGroup"; }
 
     float Alpha() const { return _alpha; }

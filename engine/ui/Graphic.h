@@ -18,6 +18,7 @@ class Canvas;
 
 class Graphic : public Component {
 public:
+    friend void RegisterTypes();
     const char* TypeName() const override { return "Graphic"; }
 
     const Color& GetColor() const { return _color; }

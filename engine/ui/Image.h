@@ -13,6 +13,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
 public:
+    friend void RegisterTypes();
     const char* TypeName() const override { return "Image"; }
 
     const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }

@@ -63,13 +63,13 @@ void LayoutGroup::CalculateSizes(int axis) {
     LayoutSizes total{pad, pad, 0.0f};
     for (RectTransform* c : children) {
         LayoutSizes cs;
-        if (_controlSize[axis]) {
+        if (ControlSize(axis)) {
             cs = GetLayoutSizes(c, axis);
         } else {
             float size = c->RectInSelf().Size()[axis];
             cs = {size, size, 0.0f};
         }
-        if (_forceExpand[axis]) cs.flexible = std::max(cs.flexible, 1.0f);
+        if (ForceExpand(axis)) cs.flexible = std::max(cs.flexible, 1.0f);
         if (main) {
             total.min += cs.min;
             total.preferred += cs.preferred;
@@ -118,7 +118,7 @@ void LayoutGroup::SetChildren(int axis) {
         if (c->AnchoredPosition() != ap) c->SetAnchoredPosition(ap);
     };
     auto childSizes = [&](RectTransform* c) {
-        if (_controlSize[axis]) return GetLayoutSizes(c, axis);
+        if (ControlSize(axis)) return GetLayoutSizes(c, axis);
         float s = c->RectInSelf().Size()[axis];
         return LayoutSizes{s, s, 0.0f};
     };
@@ -126,9 +126,9 @@ void LayoutGroup::SetChildren(int axis) {
     if (!main) {
         for (RectTransform* c : children) {
             LayoutSizes cs = childSizes(c);
-            if (_forceExpand[axis]) cs.flexible = std::max(cs.flexible, 1.0f);
+            if (ForceExpand(axis)) cs.flexible = std::max(cs.flexible, 1.0f);
             float s = cs.preferred;
-            if (_controlSize[axis]) {
+            if (ControlSize(axis)) {
                 s = cs.flexible > 0 ? std::max(inner, cs.min) : std::clamp(cs.preferred, cs.min, std::max(inner, cs.min));
             }
             place(c, padStart + (inner - s) * align, s);
@@ -149,16 +149,16 @@ void LayoutGroup::SetChildren(int axis) {
     std::vector<float> sizes;
     for (RectTransform* c : children) {
         LayoutSizes cs = childSizes(c);
-        if (_forceExpand[axis]) cs.flexible = std::max(cs.flexible, 1.0f);
+        if (ForceExpand(axis)) cs.flexible = std::max(cs.flexible, 1.0f);
         float s = cs.min + (cs.preferred - cs.min) * minToPref;
-        if (_controlSize[axis]) s += extraPerFlex * cs.flexible;
+        if (ControlSize(axis)) s += extraPerFlex * cs.flexible;
         sizes.push_back(s);
         used += s;
     }
     used += _spacing * float(children.size() - 1);
     float spacing = _spacing;
     float pos = padStart;
-    if (!_controlSize[axis] && _forceExpand[axis] && children.size() > 0 && inner > used) {
+    if (!ControlSize(axis) && ForceExpand(axis) && children.size() > 0 && inner > used) {
         // Not resizing but expanding: the free room goes between and around the children.
         float extra = (inner - used) / float(children.size());
         pos += extra * 0.5f;

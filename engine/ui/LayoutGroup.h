@@ -14,20 +14,21 @@ struct RectOffset {
 
 class LayoutGroup : public Component {
 public:
+    friend void RegisterTypes();
     const RectOffset& Padding() const { return _padding; }
     void SetPadding(const RectOffset& p) { _padding = p; }
     float Spacing() const { return _spacing; }
     void SetSpacing(float s) { _spacing = s; }
     TextAnchor ChildAlignment() const { return _alignment; }
     void SetChildAlignment(TextAnchor a) { _alignment = a; }
-    bool ChildControlWidth() const { return _controlSize[0]; }
-    bool ChildControlHeight() const { return _controlSize[1]; }
-    void SetChildControlWidth(bool v) { _controlSize[0] = v; }
-    void SetChildControlHeight(bool v) { _controlSize[1] = v; }
-    bool ChildForceExpandWidth() const { return _forceExpand[0]; }
-    bool ChildForceExpandHeight() const { return _forceExpand[1]; }
-    void SetChildForceExpandWidth(bool v) { _forceExpand[0] = v; }
-    void SetChildForceExpandHeight(bool v) { _forceExpand[1] = v; }
+    bool ChildControlWidth() const { return _childControlWidth; }
+    bool ChildControlHeight() const { return _childControlHeight; }
+    void SetChildControlWidth(bool v) { _childControlWidth = v; }
+    void SetChildControlHeight(bool v) { _childControlHeight = v; }
+    bool ChildForceExpandWidth() const { return _childForceExpandWidth; }
+    bool ChildForceExpandHeight() const { return _childForceExpandHeight; }
+    void SetChildForceExpandWidth(bool v) { _childForceExpandWidth = v; }
+    void SetChildForceExpandHeight(bool v) { _childForceExpandHeight = v; }
     bool ReverseArrangement() const { return _reverse; }
     void SetReverseArrangement(bool v) { _reverse = v; }
 
@@ -44,8 +45,12 @@ private:
     RectOffset _padding;
     float _spacing = 0.0f;
     TextAnchor _alignment = TextAnchor::UpperLeft;
-    bool _controlSize[2] = {true, true};
-    bool _forceExpand[2] = {true, true};
+    bool ControlSize(int axis) const { return axis == 0 ? _childControlWidth : _childControlHeight; }
+    bool ForceExpand(int axis) const { return axis == 0 ? _childForceExpandWidth : _childForceExpandHeight; }
+    bool _childControlWidth = true;
+    bool _childControlHeight = true;
+    bool _childForceExpandWidth = true;
+    bool _childForceExpandHeight = true;
     bool _reverse = false;
     LayoutSizes _sizes[2];
 };

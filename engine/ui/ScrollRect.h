@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/EventHandlers.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/event/SceneEvent.h"
 
 namespace engine::ui {
 
@@ -19,6 +19,7 @@ class ScrollRect : public Component,
                    public IEndDragHandler,
                    public IScrollHandler {
 public:
+    friend void RegisterTypes();
     const char* TypeName() const override { return "ScrollRect"; }
 
     RectTransform* Content() const { return _content.Get(); }
@@ -58,7 +59,7 @@ public:
     void SetVerticalNormalizedPosition(float v) { SetNormalizedPositionAxis(v, 1); }
 
     /// Raised with the normalised position whenever the content moves.
-    UIEvent<Vector2> OnValueChanged;
+    SceneEvent<Vector2> OnValueChanged;
 
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnBeginDrag(PointerEventData& eventData) override;

@@ -27,6 +27,7 @@ class Selectable : public Component,
                    public ISelectHandler,
                    public IDeselectHandler {
 public:
+    friend void RegisterTypes();
     const char* TypeName() const override { return "Selectable"; }
 
     bool Interactable() const { return _interactable; }

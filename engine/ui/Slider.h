@@ -2,7 +2,7 @@
 // A value between a minimum and a maximum, set by pressing or dragging along the slider; a
 // fill rectangle grows with the value and a handle follows it.
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/event/SceneEvent.h"
 
 namespace engine::ui {
 
@@ -10,6 +10,7 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
+    friend void RegisterTypes();
     const char* TypeName() const override { return "Slider"; }
 
     float MinValue() const { return _min; }
@@ -31,7 +32,7 @@ public:
     RectTransform* HandleRect() const { return _handleRect.Get(); }
     void SetHandleRect(RectTransform* rt);
 
-    UIEvent<float> OnValueChanged;
+    SceneEvent<float> OnValueChanged;
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;

@@ -22,6 +22,7 @@ enum class VerticalWrapMode { Truncate, Overflow };
 
 class Text : public Graphic {
 public:
+    friend void RegisterTypes();
     Text();
     const char* TypeName() const override { return "Text"; }
 

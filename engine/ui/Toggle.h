@@ -3,7 +3,7 @@
 // group are exclusive: turning one on turns the others off, and unless the group allows it the
 // last one cannot be switched off.
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/event/SceneEvent.h"
 
 #include <vector>
 
@@ -13,6 +13,7 @@ class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
+    friend void RegisterTypes();
     const char* TypeName() const override { return "Toggle"; }
 
     bool IsOn() const { return _isOn; }
@@ -26,7 +27,7 @@ public:
     ToggleGroup* Group() const { return _group.Get(); }
     void SetGroup(ToggleGroup* group);
 
-    UIEvent<bool> OnValueChanged;
+    SceneEvent<bool> OnValueChanged;
 
     void OnPointerClick(PointerEventData& eventData) override;
 
@@ -46,6 +47,7 @@ private:
 
 class ToggleGroup : public Component {
 public:
+    friend void RegisterTypes();
     const char* TypeName() const override { return "ToggleGroup"; }
 
     bool AllowSwitchOff() const { return _allowSwitchOff; }
