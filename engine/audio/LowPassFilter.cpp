@@ -31,6 +31,24 @@ void LowPassFilter::SetCutoff(float hz, int sampleRate) {
 void LowPassFilter::Process(float* samples, int frames, int channels) {
     if (IsOpen()) return;
     channels = std::clamp(channels, 1, 2);
+    if (channels == 2) {
+        // Both channels in one pass: two independent chains hide each other's latency.
+        float l1 = _z1[0], l2 = _z2[0], r1 = _z1[1], r2 = _z2[1];
+        for (int i = 0; i < frames; ++i) {
+            const float xl = samples[i * 2], xr = samples[i * 2 + 1];
+            const float yl = _b0 * xl + l1, yr = _b0 * xr + r1;
+            l1 = _b1 * xl - _a1 * yl + l2;
+            r1 = _b1 * xr - _a1 * yr + r2;
+            l2 = _b2 * xl - _a2 * yl;
+            r2 = _b2 * xr - _a2 * yr;
+            samples[i * 2] = yl;
+            samples[i * 2 + 1] = yr;
+        }
+        auto flush = [](float v) { return std::fabs(v) < 1e-20f ? 0.0f : v; };
+        _z1 = {flush(l1), flush(r1)};
+        _z2 = {flush(l2), flush(r2)};
+        return;
+    }
     for (int c = 0; c < channels; ++c) {
         float z1 = _z1[c], z2 = _z2[c];
         float* s = samples + c;
