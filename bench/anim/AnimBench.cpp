@@ -62,7 +62,7 @@ struct Level {
             d.startLifetime = MinMax(3.0f, 4.0f);
             d.rateOverTime = 100.0f;  // with 3-4 s lives the pool stays full
             d.gravityModifier = 0.2f;
-            d.sizeOverLifetime = AnimationCurve::Linear(0, 1, 1, 0);
+            d.sizeOverLifetime = {{0, 1}, {1, 0}};
             d.colorOverLifetime.AddAlphaKey(0, 1);
             d.colorOverLifetime.AddAlphaKey(1, 0);
             d.simulationSpace = i % 2 ? ParticleSimulationSpace::World : ParticleSimulationSpace::Local;

@@ -137,6 +137,12 @@ void Animation::Advance(float dt) {
         });
 }
 
+void Animation::Awake() {
+    for (auto& clip : _clipAssets) AddClip(clip);
+    _clipAssets.clear();
+    if (_defaultClip) SetClip(_defaultClip);
+}
+
 void Animation::OnEnable() {
     animdetail::AnimSystem::Get().animations.Add(this);
     _registered = true;

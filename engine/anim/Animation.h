@@ -23,6 +23,7 @@ namespace engine {
 class Animation : public Component {
 public:
     const char* TypeName() const override { return "Animation"; }
+    static void RegisterType();
 
     /// Adds a clip under `name` (default: the clip's own name), replacing one of that name.
     void AddClip(std::shared_ptr<AnimationClip> clip, std::string name = {});
@@ -47,6 +48,8 @@ public:
     bool Play();
     /// Plays a clip by name from the start; false (and nothing changes) when there is none.
     bool Play(std::string_view name);
+    /// Designer form of Play(name).
+    void PlayClip(const std::string& name) { Play(std::string_view(name)); }
     /// Stops playing; the pose stays as it is.
     void Stop();
     void Stop(std::string_view name);
@@ -74,6 +77,7 @@ public:
     void Advance(float dt);
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -87,6 +91,7 @@ private:
     void StartClip(const Entry& entry);
 
     std::vector<Entry> _clips;
+    std::vector<std::shared_ptr<AnimationClip>> _clipAssets;  // as a scene file lists them
     std::shared_ptr<AnimationClip> _defaultClip;
     animdetail::BoundClip _bound;
     std::string _currentName;

@@ -78,8 +78,9 @@ void Animator::Enter(int layerIndex, int state) {
     OnStateEntered.Invoke(layerIndex, name);
 }
 
-int Animator::FindParam(std::string_view name, AnimatorParameterType type) const {
+int Animator::FindParam(const std::string& name, AnimatorParameterType type) const {
     if (!_controller) return -1;
+    if (_params.size() != _controller->parameters.size()) return -1;
     const int i = _controller->FindParameter(name);
     const std::string owner = gameObject() ? gameObject()->Name() : std::string();
     if (i < 0) {
@@ -96,30 +97,30 @@ int Animator::FindParam(std::string_view name, AnimatorParameterType type) const
     return i;
 }
 
-void Animator::SetTrigger(std::string_view name) {
+void Animator::SetTrigger(const std::string& name) {
     if (int i = FindParam(name, AnimatorParameterType::Trigger); i >= 0) _params[size_t(i)] = 1.0f;
 }
-void Animator::ResetTrigger(std::string_view name) {
+void Animator::ResetTrigger(const std::string& name) {
     if (int i = FindParam(name, AnimatorParameterType::Trigger); i >= 0) _params[size_t(i)] = 0.0f;
 }
-void Animator::SetBool(std::string_view name, bool value) {
+void Animator::SetBool(const std::string& name, bool value) {
     if (int i = FindParam(name, AnimatorParameterType::Bool); i >= 0) _params[size_t(i)] = value ? 1.0f : 0.0f;
 }
-bool Animator::GetBool(std::string_view name) const {
+bool Animator::GetBool(const std::string& name) const {
     const int i = FindParam(name, AnimatorParameterType::Bool);
     return i >= 0 && _params[size_t(i)] != 0.0f;
 }
-void Animator::SetInteger(std::string_view name, int value) {
+void Animator::SetInteger(const std::string& name, int value) {
     if (int i = FindParam(name, AnimatorParameterType::Int); i >= 0) _params[size_t(i)] = float(value);
 }
-int Animator::GetInteger(std::string_view name) const {
+int Animator::GetInteger(const std::string& name) const {
     const int i = FindParam(name, AnimatorParameterType::Int);
     return i >= 0 ? int(_params[size_t(i)]) : 0;
 }
-void Animator::SetFloat(std::string_view name, float value) {
+void Animator::SetFloat(const std::string& name, float value) {
     if (int i = FindParam(name, AnimatorParameterType::Float); i >= 0) _params[size_t(i)] = value;
 }
-float Animator::GetFloat(std::string_view name) const {
+float Animator::GetFloat(const std::string& name) const {
     const int i = FindParam(name, AnimatorParameterType::Float);
     return i >= 0 ? _params[size_t(i)] : 0.0f;
 }
@@ -129,7 +130,7 @@ bool Animator::HasState(int layer, std::string_view stateName) const {
     return _controller->layers[size_t(layer)].FindState(stateName) >= 0;
 }
 
-void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
     if (!_controller) return;
     for (size_t li = 0; li < _controller->layers.size(); ++li) {
         if (layer >= 0 && int(li) != layer) continue;
@@ -355,6 +356,11 @@ void Animator::Advance(float dt) {
         ch.dirty = false;
         if (GameObject* go = ch.target.Get()) AnimatedProperties::Apply(ch.property, go, ch.values);
     }
+}
+
+void Animator::Awake() {
+    // A scene file sets the controller field directly.
+    if (_controller && _params.size() != _controller->parameters.size()) SetController(_controller);
 }
 
 void Animator::OnEnable() {

@@ -37,22 +37,24 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 class Animator : public Component {
 public:
     const char* TypeName() const override { return "Animator"; }
+    static void RegisterType();
 
     /// Sets the controller and starts every layer in its default state (on the next update).
     void SetController(std::shared_ptr<AnimatorController> controller);
     const std::shared_ptr<AnimatorController>& Controller() const { return _controller; }
 
-    void SetTrigger(std::string_view name);
-    void ResetTrigger(std::string_view name);
-    void SetBool(std::string_view name, bool value);
-    bool GetBool(std::string_view name) const;
-    void SetInteger(std::string_view name, int value);
-    int GetInteger(std::string_view name) const;
-    void SetFloat(std::string_view name, float value);
-    float GetFloat(std::string_view name) const;
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    void SetInteger(const std::string& name, int value);
+    int GetInteger(const std::string& name) const;
+    void SetFloat(const std::string& name, float value);
+    float GetFloat(const std::string& name) const;
 
     /// Jumps to a state at once (no fade). Layer -1 = the first layer that has the state.
-    void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0.0f);
+    void Play(const std::string& stateName, int layer, float normalizedTime = 0.0f);
+    void Play(const std::string& stateName) { Play(stateName, -1); }
     /// Starts a cross-fade of `seconds` to a state.
     void CrossFade(std::string_view stateName, float seconds, int layer = -1);
     bool HasState(int layer, std::string_view stateName) const;
@@ -83,6 +85,7 @@ public:
     void Advance(float dt);
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -112,7 +115,7 @@ private:
 
     void Initialize();
     void Bind();
-    int FindParam(std::string_view name, AnimatorParameterType type) const;
+    int FindParam(const std::string& name, AnimatorParameterType type) const;
     bool ConditionsHold(const AnimatorTransitionDef& t) const;
     void ConsumeTriggers(const AnimatorTransitionDef& t);
     void StartTransition(int layerIndex, int to, float duration, float offset);

@@ -34,6 +34,7 @@ enum class PlayState { Playing, Paused, Stopped };
 class PlayableDirector : public Component {
 public:
     const char* TypeName() const override { return "PlayableDirector"; }
+    static void RegisterType();
 
     PlayableDirector();
     ~PlayableDirector() override;
@@ -109,5 +110,10 @@ private:
     bool _fresh = true;  // signals at the start time fire on the first advance
     bool _registered = false;
 };
+
+namespace anim {
+/// Registers the clip player, the animator and the timeline player with the type registry.
+void RegisterTypes();
+}  // namespace anim
 
 }  // namespace engine

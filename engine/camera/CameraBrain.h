@@ -24,6 +24,7 @@ class Camera;
 class CameraBrain : public Component {
 public:
     const char* TypeName() const override { return "CameraBrain"; }
+    static void RegisterType();
 
     CameraBrain();
     ~CameraBrain() override;
@@ -87,5 +88,10 @@ private:
     CameraState _output;
     bool _hasOutput = false;
 };
+
+namespace camera {
+/// Registers the virtual cameras, the orbit rig and the brain with the type registry.
+void RegisterTypes();
+}  // namespace camera
 
 }  // namespace engine

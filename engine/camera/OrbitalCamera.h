@@ -42,6 +42,7 @@ struct CameraAxis {
 class OrbitalCamera : public VirtualCamera {
 public:
     const char* TypeName() const override { return "OrbitalCamera"; }
+    static void RegisterType();
 
     OrbitalCamera();
 

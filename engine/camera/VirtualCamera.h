@@ -20,6 +20,7 @@ namespace engine {
 class VirtualCamera : public Component {
 public:
     const char* TypeName() const override { return "VirtualCamera"; }
+    static void RegisterType();
 
     int Priority() const { return _priority; }
     void SetPriority(int priority) { _priority = priority; }

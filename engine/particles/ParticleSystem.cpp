@@ -18,39 +18,51 @@ namespace engine {
 
 // ---------------------------------------------------------------- gradient
 
-void ParticleGradient::Sort() {
-    auto byTime = [](const Key& a, const Key& b) { return a.time < b.time; };
-    std::stable_sort(_color.begin(), _color.end(), byTime);
-    std::stable_sort(_alpha.begin(), _alpha.end(), byTime);
+namespace {
+template <typename V>
+void InsertByTime(std::vector<V>& keys, const V& key) {
+    auto pos = std::upper_bound(keys.begin(), keys.end(), key, [](const V& x, const V& y) { return x[0] < y[0]; });
+    keys.insert(pos, key);
 }
+}  // namespace
 
-Vector4 ParticleGradient::Sample(const std::vector<Key>& keys, float t, const Vector4& fallback) {
+void ParticleGradient::AddColorKey(float time, const Vector3& rgb) { InsertByTime(color, Vector4(time, rgb)); }
+
+void ParticleGradient::AddAlphaKey(float time, float a) { InsertByTime(alpha, Vector2(time, a)); }
+
+float EvaluateKeys(const std::vector<Vector2>& keys, float t, float fallback) {
     if (keys.empty()) return fallback;
-    if (t <= keys.front().time) return keys.front().value;
-    if (t >= keys.back().time) return keys.back().value;
+    if (t <= keys.front().x) return keys.front().y;
     for (size_t i = 1; i < keys.size(); ++i) {
-        if (t <= keys[i].time) {
-            const Key& a = keys[i - 1];
-            const Key& b = keys[i];
-            const float span = b.time - a.time;
-            const float u = span > 0.0f ? (t - a.time) / span : 1.0f;
-            return a.value + (b.value - a.value) * u;
+        if (t <= keys[i].x) {
+            const Vector2 a = keys[i - 1], b = keys[i];
+            const float span = b.x - a.x;
+            return span > 0.0f ? a.y + (b.y - a.y) * (t - a.x) / span : b.y;
         }
     }
-    return keys.back().value;
+    return keys.back().y;
 }
 
 Color ParticleGradient::Evaluate(float t) const {
-    const Vector4 rgb = Sample(_color, t, Vector4(1.0f));
-    const Vector4 a = Sample(_alpha, t, Vector4(1.0f));
-    return Color(rgb.x, rgb.y, rgb.z, a.x);
-}
-
-ParticleGradient ParticleGradient::Constant(const Color& c) {
-    ParticleGradient g;
-    g.AddColorKey(0.0f, Vector3(c));
-    g.AddAlphaKey(0.0f, c.a);
-    return g;
+    Color c(1.0f);
+    if (!color.empty()) {
+        if (t <= color.front().x) {
+            c = Color(color.front().y, color.front().z, color.front().w, 1.0f);
+        } else {
+            c = Color(color.back().y, color.back().z, color.back().w, 1.0f);
+            for (size_t i = 1; i < color.size(); ++i) {
+                if (t <= color[i].x) {
+                    const Vector4 a = color[i - 1], b = color[i];
+                    const float span = b.x - a.x;
+                    const float u = span > 0.0f ? (t - a.x) / span : 1.0f;
+                    c = Color(a.y + (b.y - a.y) * u, a.z + (b.z - a.z) * u, a.w + (b.w - a.w) * u, 1.0f);
+                    break;
+                }
+            }
+        }
+    }
+    c.a = EvaluateKeys(alpha, t, 1.0f);
+    return c;
 }
 
 // ---------------------------------------------------------------- frame system
@@ -364,14 +376,14 @@ void ParticleSystem::Submit() {
     if (_count == 0) return;
     const bool local = _desc.simulationSpace == ParticleSimulationSpace::Local && transform();
     const Matrix4 toWorld = local ? transform()->LocalToWorldMatrix() : Matrix4(1.0f);
-    const bool sizeCurve = _desc.sizeOverLifetime.KeyCount() > 0;
+    const bool sizeCurve = !_desc.sizeOverLifetime.empty();
     const bool colorCurve = !_desc.colorOverLifetime.Empty();
     for (int i = 0; i < _count; ++i) {
         const Particle& p = _particles[size_t(i)];
         const float life = p.age / p.lifetime;
         Billboard& b = _billboards[size_t(i)];
         b.position = local ? Vector3(toWorld * Vector4(p.position, 1.0f)) : p.position;
-        const float size = p.startSize * (sizeCurve ? _desc.sizeOverLifetime.Evaluate(life, 1.0f) : 1.0f);
+        const float size = p.startSize * (sizeCurve ? EvaluateKeys(_desc.sizeOverLifetime, life, 1.0f) : 1.0f);
         b.size = Vector2(size);
         b.color = colorCurve ? p.startColor * _desc.colorOverLifetime.Evaluate(life) : p.startColor;
         b.rotation = p.rotation;
@@ -444,8 +456,8 @@ bool ParticleSystem::LoadDesc(std::string_view text, std::string* error) {
             d.shape.fromVolume = it->value("fromVolume", d.shape.fromVolume);
         }
         if (auto it = j.find("sizeOverLifetime"); it != j.end() && it->is_array()) {
-            d.sizeOverLifetime = AnimationCurve();
-            for (const auto& k : *it) d.sizeOverLifetime.AddKey(k[0].get<float>(), k[1].get<float>());
+            d.sizeOverLifetime.clear();
+            for (const auto& k : *it) d.sizeOverLifetime.emplace_back(k[0].get<float>(), k[1].get<float>());
         }
         if (auto it = j.find("colorOverLifetime"); it != j.end() && it->is_object()) {
             d.colorOverLifetime = ParticleGradient();

@@ -9,7 +9,6 @@
 // Memory for MaxParticles is taken when the emitter first plays (or when MaxParticles changes);
 // simulating and drawing allocate nothing per frame. Emitters that are neither emitting nor
 // showing particles are not visited by the frame system at all.
-#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderQueue.h"
@@ -31,25 +30,20 @@ struct MinMax {
     MinMax(float lo, float hi) : min(lo), max(hi) {}
 };
 
-/// Colour over 0..1: colour keys and alpha keys, each mixed linearly between keys.
-class ParticleGradient {
-public:
-    void AddColorKey(float time, const Vector3& rgb) { _color.push_back({time, Vector4(rgb, 1.0f)}); Sort(); }
-    void AddAlphaKey(float time, float alpha) { _alpha.push_back({time, Vector4(alpha)}); Sort(); }
-    bool Empty() const { return _color.empty() && _alpha.empty(); }
-    Color Evaluate(float t) const;
-    static ParticleGradient Constant(const Color& c);
+/// Colour over 0..1 of a particle's life: colour keys (time, r, g, b) and alpha keys
+/// (time, alpha), each mixed linearly between keys; no keys = white, opaque.
+struct ParticleGradient {
+    std::vector<Vector4> color;
+    std::vector<Vector2> alpha;
 
-private:
-    struct Key {
-        float time;
-        Vector4 value;
-    };
-    void Sort();
-    static Vector4 Sample(const std::vector<Key>& keys, float t, const Vector4& fallback);
-    std::vector<Key> _color;
-    std::vector<Key> _alpha;
+    void AddColorKey(float time, const Vector3& rgb);
+    void AddAlphaKey(float time, float a);
+    bool Empty() const { return color.empty() && alpha.empty(); }
+    Color Evaluate(float t) const;
 };
+
+/// Evaluates (time, value) keys linearly, held flat outside; `fallback` without keys.
+float EvaluateKeys(const std::vector<Vector2>& keys, float t, float fallback);
 
 enum class ParticleShapeType { Point, Cone, Sphere, Box };
 enum class ParticleSimulationSpace { Local, World };
@@ -90,8 +84,8 @@ struct ParticleSystemDesc {
     std::vector<ParticleBurst> bursts;
     ParticleShape shape;
 
-    /// Size multiplier over the particle's life (0..1); empty = 1.
-    AnimationCurve sizeOverLifetime;
+    /// Size multiplier over the particle's life: (life 0..1, multiplier) keys; empty = 1.
+    std::vector<Vector2> sizeOverLifetime;
     /// Colour multiplier over the particle's life (0..1); empty = white.
     ParticleGradient colorOverLifetime;
 
@@ -114,11 +108,15 @@ public:
     bool LoadDesc(std::string_view json, std::string* error = nullptr);
 
     /// Starts emitting (from the start of a cycle when stopped; resumes when paused).
-    void Play(bool withChildren = true);
-    void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
-    void Pause(bool withChildren = true);
+    void Play(bool withChildren);
+    void Play() { Play(true); }
+    void Stop(bool withChildren, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+    void Stop() { Stop(true); }
+    void Pause(bool withChildren);
+    void Pause() { Pause(true); }
     /// Removes every live particle.
-    void Clear(bool withChildren = true);
+    void Clear(bool withChildren);
+    void Clear() { Clear(true); }
     /// Emits `count` particles now.
     void Emit(int count);
     /// Advances the simulation by `seconds` (tests, prewarm).
@@ -157,6 +155,8 @@ public:
     /// Emitters the frame system visits this frame (playing or with live particles).
     static size_t AwakeCount();
 
+    static void RegisterType();
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -186,5 +186,10 @@ private:
     bool _paused = false;
     bool _awakeListed = false;
 };
+
+namespace particles {
+/// Registers ParticleSystem and its settings with the type registry.
+void RegisterTypes();
+}  // namespace particles
 
 }  // namespace engine

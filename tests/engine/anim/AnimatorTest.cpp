@@ -183,3 +183,40 @@ TEST_F(AnimFixture, LoopingStateWithExitTimeLeavesAtTheMarkOfALoop) {
     Frame();
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Done");
 }
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/PlayableDirector.h"
+#include "tests/engine/camera/DecodeHelper.h"
+
+TEST_F(AnimFixture, PlayersReadTheirSceneFields) {
+    anim::RegisterTypes();
+    auto ctrl = AnimatorController::FromJson(kDoor);
+    auto clip = AnimationClip::FromJson(R"({ "name": "wave", "length": 1, "wrap": "Loop",
+        "curves": [ { "property": "localPosition.y", "keys": [[0, 0], [1, 1]] } ] })");
+    auto assets = [&](const std::string& path) -> std::shared_ptr<void> {
+        if (path == "anim/door") return ctrl;
+        if (path == "anim/wave") return clip;
+        return nullptr;
+    };
+    // Fields are set on inactive objects, as the loader does before anything wakes.
+    auto* go = GameObject::Create("Props");
+    go->SetActive(false);
+    auto* animator = go->AddComponent<Animator>();
+    auto* animation = go->AddComponent<Animation>();
+    DecodeHelper a, b;
+    a.assets = b.assets = assets;
+    EXPECT_EQ(a.Read(animator, "Animator", R"({ "_controller": { "asset": "anim/door" }, "_updateMode": "UnscaledTime" })"), "");
+    EXPECT_EQ(b.Read(animation, "Animation", R"({ "_clip": { "asset": "anim/wave" }, "_wrapMode": "PingPong" })"), "");
+    go->SetActive(true);
+    EXPECT_EQ(animator->UpdateMode(), AnimatorUpdateMode::UnscaledTime);
+    animator->SetTrigger("open");  // the controller's parameters are live after wake-up
+    Frame();
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Opening");
+    EXPECT_TRUE(animation->IsPlaying("wave"));  // plays automatically
+    EXPECT_EQ(animation->WrapMode(), AnimWrapMode::PingPong);
+
+    const auto* director = meta::Registry::Get().FindClass("PlayableDirector");
+    ASSERT_NE(director, nullptr);
+    EXPECT_NE(director->FindMethod("Pause"), nullptr);
+    EXPECT_NE(director->FindField("_timeline"), nullptr);
+}

@@ -142,3 +142,32 @@ TEST_F(CameraFixture, RigsOnlyReadInputWhileTheBrainShowsThem) {
     EXPECT_EQ(reads, 0);
     EXPECT_FLOAT_EQ(idle->HorizontalAxis().Value, 0.0f);
 }
+
+#include "tests/engine/camera/DecodeHelper.h"
+
+TEST_F(CameraFixture, RigsAndBrainsReadTheirSceneFields) {
+    camera::RegisterTypes();
+    auto* rig = GameObject::Create("Orbit")->AddComponent<OrbitalCamera>();
+    DecodeHelper reader;
+    EXPECT_EQ(reader.Read(rig, "OrbitalCamera", R"({ "_priority": 1000, "_radius": 6, "_minRadius": 2,
+        "_lens": { "fieldOfView": 40 },
+        "_horizontal": { "Value": 30, "Wrap": false, "MinValue": -60, "MaxValue": 60, "InputAxisName": "X" },
+        "_vertical": { "Mode": "InputValueGain", "InvertInput": true, "InputAxisName": "Y" } })"),
+              "");
+    EXPECT_EQ(rig->Priority(), 1000);
+    EXPECT_FLOAT_EQ(rig->Radius(), 6.0f);
+    EXPECT_FLOAT_EQ(rig->FieldOfView(), 40.0f);
+    EXPECT_FALSE(rig->HorizontalAxis().Wrap);
+    EXPECT_FLOAT_EQ(rig->HorizontalAxis().MaxValue, 60.0f);
+    EXPECT_EQ(rig->VerticalAxis().Mode, CameraAxis::SpeedMode::InputValueGain);
+    EXPECT_TRUE(rig->VerticalAxis().InvertInput);
+
+    auto* brain = GameObject::Create("Main Camera")->AddComponent<CameraBrain>();
+    DecodeHelper brainReader;
+    EXPECT_EQ(brainReader.Read(brain, "CameraBrain", R"({ "_defaultBlend": { "style": "Linear", "duration": 0.5 },
+        "_customBlends": [ { "from": "*", "to": "Focus", "blend": { "style": "Cut" } } ] })"),
+              "");
+    EXPECT_EQ(brain->DefaultBlend().style, CameraBlendStyle::Linear);
+    ASSERT_EQ(brain->CustomBlends().size(), 1u);
+    EXPECT_TRUE(brain->CustomBlends()[0].blend.IsCut());
+}

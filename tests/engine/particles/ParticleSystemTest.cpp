@@ -143,7 +143,7 @@ TEST_F(ParticleFixture, SizeAndColourOverLifetime) {
     d.startLifetime = 1.0f;
     d.startSize = 2.0f;
     d.startColor = Color(1, 0.5f, 1, 1);
-    d.sizeOverLifetime = AnimationCurve::Linear(0, 1, 1, 0);
+    d.sizeOverLifetime = {{0, 1}, {1, 0}};
     d.colorOverLifetime.AddColorKey(0, {1, 1, 1});
     d.colorOverLifetime.AddColorKey(1, {0, 0, 0});
     d.colorOverLifetime.AddAlphaKey(0, 1);
@@ -203,4 +203,26 @@ TEST_F(ParticleFixture, SettingsFromJson) {
     EXPECT_EQ(d.blend, ParticleBlend::Additive);
     EXPECT_FALSE(ps->LoadDesc(R"({ "shape": { "type": "Donut" } })", &error));
     EXPECT_EQ(ps->Desc().shape.type, ParticleShapeType::Sphere);  // a bad file changes nothing
+}
+
+#include "tests/engine/camera/DecodeHelper.h"
+
+TEST_F(ParticleFixture, EmitterReadsItsSceneFields) {
+    particles::RegisterTypes();
+    auto* ps = Emitter();
+    DecodeHelper reader;
+    EXPECT_EQ(reader.Read(ps, "ParticleSystem", R"({ "_desc": { "rateOverTime": 12, "startSize": { "min": 0.1, "max": 0.3 },
+        "shape": { "type": "Box", "boxSize": [2, 1, 1] }, "bursts": [ { "time": 0.2, "count": 5 } ],
+        "sizeOverLifetime": [[0, 1], [1, 0]], "colorOverLifetime": { "alpha": [[0, 1], [1, 0]] },
+        "simulationSpace": "World" } })"),
+              "");
+    const ParticleSystemDesc& d = ps->Desc();
+    EXPECT_FLOAT_EQ(d.rateOverTime, 12.0f);
+    EXPECT_FLOAT_EQ(d.startSize.max, 0.3f);
+    EXPECT_EQ(d.shape.type, ParticleShapeType::Box);
+    EXPECT_EQ(d.shape.boxSize, Vector3(2, 1, 1));
+    ASSERT_EQ(d.bursts.size(), 1u);
+    EXPECT_EQ(d.bursts[0].count, 5);
+    EXPECT_FLOAT_EQ(EvaluateKeys(d.sizeOverLifetime, 0.5f, 1.0f), 0.5f);
+    EXPECT_FLOAT_EQ(d.colorOverLifetime.Evaluate(0.25f).a, 0.75f);
 }
