@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/script/ScriptConditions.h"
 #include "engine/script/ScriptHooks.h"
 #include "engine/ui/Canvas.h"
@@ -18,8 +20,24 @@ namespace {
 
 using engine::script::ConditionResult;
 
-// Where an object is drawn: its position projected by the main camera. Plain CPU math, so it
-// works headless too.
+// The middle of what is drawn of an object and its children; its position when nothing is.
+engine::Vector3 DrawnCentre(const engine::GameObject* go) {
+    bool any = false;
+    engine::Bounds all;
+    for (const engine::Renderer* r : go->GetComponentsInChildren<engine::Renderer>()) {
+        if (!r->IsActiveAndEnabled()) continue;
+        const engine::Bounds b = r->WorldBounds();
+        if (!any) {
+            all = b;
+            any = true;
+        } else {
+            all.Encapsulate(b);
+        }
+    }
+    return any ? all.center : go->transform()->Position();
+}
+
+// Where an object is drawn, projected by the main camera. Plain CPU math, so it works headless.
 std::optional<engine::Vector2> ObjectScreenPoint(const std::string& path, std::string& whyNot) {
     const engine::GameObject* go = engine::GameObject::Find(path);
     if (!go) {
@@ -35,7 +53,7 @@ std::optional<engine::Vector2> ObjectScreenPoint(const std::string& path, std::s
         whyNot = fmt::format("no camera shows {} (no enabled camera in the scene)", path);
         return std::nullopt;
     }
-    const engine::Vector3 p = camera->WorldToScreenPoint(go->transform()->Position());
+    const engine::Vector3 p = camera->WorldToScreenPoint(DrawnCentre(go));
     if (p.z <= camera->NearClipPlane()) {
         whyNot = fmt::format("{} is behind the camera {}", path, camera->gameObject()->Path());
         return std::nullopt;
