@@ -1,0 +1,265 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/detail/SceneBuilder.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace engine {
+
+using scene::detail::json;
+using scene::detail::SceneBuilder;
+
+void AsyncOperation::OnCompleted(std::function<void(const AsyncOperation&)> fn) {
+    if (!fn) return;
+    if (_done)
+        fn(*this);
+    else
+        _completed.Add(std::move(fn));
+}
+
+void AsyncOperation::Finish(Scene* scene, std::string error) {
+    _scene = scene;
+    _error = std::move(error);
+    _progress = 1;
+    _done = true;
+    _completed.Invoke(*this);
+    _completed.Clear();
+}
+
+namespace scene::detail {
+struct LoadRunner {
+    static void SetProgress(AsyncOperation& op, float p) { op._progress = p; }
+    static void Finish(AsyncOperation& op, Scene* scene, std::string error) { op.Finish(scene, std::move(error)); }
+};
+}  // namespace scene::detail
+
+namespace {
+
+using scene::detail::LoadRunner;
+
+// A root in a scene that is not the active one: made as a child of a temporary object in the
+// active scene, moved across and detached (core has no direct way yet).
+GameObject* CreateRootIn(Scene* scene, const std::string& name) {
+    Runtime& rt = Runtime::Get();
+    if (!rt.ActiveScene()) rt.SetActiveScene(scene);
+    if (rt.ActiveScene() == scene) {
+        GameObject* go = GameObject::Create(name);
+        go->SetActive(false);
+        return go;
+    }
+    GameObject* temp = GameObject::Create("~move");
+    GameObject* go = GameObject::Create(name, temp->transform());
+    go->SetActive(false);
+    rt.MoveSubtreeToScene(go, scene);
+    go->transform()->SetParent(nullptr, false);
+    DestroyImmediate(temp);
+    return go;
+}
+
+bool SceneStillLoaded(Scene* scene, int handle) {
+    for (auto& s : Runtime::Get().Scenes())
+        if (s.get() == scene && s->Handle() == handle) return true;
+    return false;
+}
+
+struct Load {
+    std::shared_ptr<AsyncOperation> op;
+    std::string name, path, file;
+    enum class Stage { Read, Build, Resolve } stage = Stage::Read;
+    json doc;
+    SceneBuilder builder;
+    SceneBuilder::Scope* scope = nullptr;
+    Scene* scene = nullptr;
+    int sceneHandle = 0;
+    Ref<GameObject> holder;
+    size_t nextRoot = 0;
+    size_t total = 1;
+    std::string error;
+};
+
+struct State {
+    std::deque<std::unique_ptr<Load>> queue;
+    size_t objectsPerFrame = 500;
+    Event<Scene*, Scene*> activeChanged;
+    Event<Scene*> loaded;
+    bool hooked = false;
+};
+
+State& S() {
+    static State* state = new State;
+    return *state;
+}
+
+void StepLoads();
+
+void Hook() {
+    State& s = S();
+    if (s.hooked) return;
+    s.hooked = true;
+    Runtime& rt = Runtime::Get();
+    rt.AddActiveSceneChangedListener([](Scene* prev, Scene* next) { S().activeChanged.Invoke(prev, next); });
+    rt.AddSystem(FramePhase::EndOfFrame, 0, "scene loads", [] { StepLoads(); });
+}
+
+bool Fail(Load& l, std::string error) {
+    l.error = std::move(error);
+    return false;
+}
+
+bool ReadStage(Load& l) {
+    AssetDatabase& db = AssetDatabase::Get();
+    std::string text, error;
+    if (!db.ReadText(l.path, {".json"}, text, error)) return Fail(l, error);
+    l.file = l.path + ".json";
+    if (!scene::detail::ParseJson(l.file, text, l.doc, error)) return Fail(l, error);
+    l.builder.file = l.file;
+    if (!l.doc.is_object()) return Fail(l, l.file + ": a scene file is an object with an \"objects\" list");
+    for (auto& [k, v] : l.doc.items())
+        if (k != "objects" && k != "name")
+            return Fail(l, fmt::format("{}: key '{}': unknown key in a scene file", l.file, k));
+    if (!l.doc.contains("objects") || !l.doc["objects"].is_array())
+        return Fail(l, fmt::format("{}: key 'objects': expected a list of objects", l.file));
+    std::string sceneName = l.name;
+    if (l.doc.contains("name")) {
+        if (!l.doc["name"].is_string()) return Fail(l, fmt::format("{}: key 'name': expected a string", l.file));
+        sceneName = l.doc["name"].get<std::string>();
+    }
+    l.total = std::max<size_t>(1, SceneBuilder::CountNodes(l.doc["objects"]));
+    Runtime& rt = Runtime::Get();
+    l.scene = rt.CreateScene(sceneName, l.path);
+    l.sceneHandle = l.scene->Handle();
+    l.holder = CreateRootIn(l.scene, "~loading");
+    l.scope = &l.builder.NewScope();
+    return true;
+}
+
+// Builds whole root trees until the frame's budget is used; true when every root is built.
+bool BuildStage(Load& l, size_t budget, bool& finished) {
+    const json& roots = l.doc["objects"];
+    const size_t start = l.builder.BuiltCount();
+    while (l.nextRoot < roots.size() && (l.builder.BuiltCount() - start < budget)) {
+        GameObject* holder = l.holder.Get();
+        if (!holder) return Fail(l, l.file + ": the scene was unloaded while it loaded");
+        if (!l.builder.Build(roots[l.nextRoot], holder->transform(), *l.scope, "")) return Fail(l, l.builder.Error());
+        ++l.nextRoot;
+    }
+    finished = l.nextRoot >= roots.size();
+    return true;
+}
+
+// References and event targets, then the switch: the new scene's roots leave the inactive holder
+// inside one lifecycle batch, the old scenes go, and Awake/OnEnable run in hierarchy order.
+bool ResolveAndActivate(Load& l) {
+    if (!l.builder.RunDeferred()) return Fail(l, l.builder.Error());
+    GameObject* holder = l.holder.Get();
+    if (!holder) return Fail(l, l.file + ": the scene was unloaded while it loaded");
+    Runtime& rt = Runtime::Get();
+    rt.BeginLifecycleBatch();
+    std::vector<Transform*> roots = holder->transform()->Children();
+    for (Transform* t : roots) t->SetParent(nullptr, false);
+    DestroyImmediate(holder);
+    rt.SetActiveScene(l.scene);
+    std::vector<Scene*> old;
+    for (auto& s : rt.Scenes())
+        if (s.get() != l.scene && s.get() != rt.DontDestroyOnLoadScene()) old.push_back(s.get());
+    for (Scene* s : old) rt.UnloadScene(s);
+    rt.EndLifecycleBatch();
+    return true;
+}
+
+void Abandon(Load& l) {
+    if (l.scene && SceneStillLoaded(l.scene, l.sceneHandle)) Runtime::Get().UnloadScene(l.scene);
+    l.scene = nullptr;
+    Log::Error("Scene '{}' not loaded: {}", l.name, l.error);
+}
+
+// Advances the front load by one frame's work.
+void StepLoads() {
+    State& s = S();
+    if (s.queue.empty()) return;
+    Load& l = *s.queue.front();
+    bool ok = true;
+    bool done = false;
+    if (l.scene && !SceneStillLoaded(l.scene, l.sceneHandle)) {
+        l.scene = nullptr;
+        ok = Fail(l, l.path + ".json: the scene was unloaded while it loaded");
+    } else if (l.stage == Load::Stage::Read) {
+        ok = ReadStage(l);
+        l.stage = Load::Stage::Build;
+        LoadRunner::SetProgress(*l.op, 0.1f);
+    } else if (l.stage == Load::Stage::Build) {
+        bool finished = false;
+        ok = BuildStage(l, s.objectsPerFrame, finished);
+        LoadRunner::SetProgress(*l.op, 0.1f + 0.8f * std::min(1.0f, float(l.builder.BuiltCount()) / float(l.total)));
+        if (finished) l.stage = Load::Stage::Resolve;
+    } else {
+        ok = ResolveAndActivate(l);
+        done = ok;
+    }
+    if (!ok || done) {
+        std::unique_ptr<Load> owned = std::move(s.queue.front());
+        s.queue.pop_front();
+        if (!ok) {
+            Abandon(*owned);
+            LoadRunner::Finish(*owned->op, nullptr, owned->error);
+        } else {
+            LoadRunner::Finish(*owned->op, owned->scene, {});
+            s.loaded.Invoke(owned->scene);
+        }
+    }
+}
+
+}  // namespace
+
+std::string SceneManager::ScenePath(const std::string& name) {
+    return name.rfind("scenes/", 0) == 0 ? name : "scenes/" + name;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    Hook();
+    auto load = std::make_unique<Load>();
+    load->name = name;
+    load->path = ScenePath(name);
+    load->op = std::make_shared<AsyncOperation>(name);
+    auto op = load->op;
+    S().queue.push_back(std::move(load));
+    return op;
+}
+
+bool SceneManager::LoadScene(const std::string& name, std::string* error) {
+    Hook();
+    Load l;
+    l.name = name;
+    l.path = ScenePath(name);
+    l.op = std::make_shared<AsyncOperation>(name);
+    bool finished = false;
+    bool ok = ReadStage(l) && BuildStage(l, SIZE_MAX, finished) && ResolveAndActivate(l);
+    if (!ok) {
+        Abandon(l);
+        if (error) *error = l.error;
+        return false;
+    }
+    S().loaded.Invoke(l.scene);
+    return true;
+}
+
+Scene* SceneManager::GetActiveScene() { return Runtime::Get().ActiveScene(); }
+bool SceneManager::IsLoading() { return !S().queue.empty(); }
+
+Event<Scene*, Scene*>& SceneManager::ActiveSceneChanged() {
+    Hook();
+    return S().activeChanged;
+}
+
+Event<Scene*>& SceneManager::SceneLoaded() { return S().loaded; }
+
+void SceneManager::SetObjectsPerFrame(size_t count) { S().objectsPerFrame = std::max<size_t>(1, count); }
+
+}  // namespace engine
