@@ -29,9 +29,10 @@ GameObject::~GameObject() {
 }
 
 
-GameObject* GameObject::Spawn(std::string name, Transform* parent, bool rect) {
+GameObject* GameObject::Spawn(std::string name, Transform* parent, Scene* scene, bool rect) {
     Runtime& rt = Runtime::Get();
-    Scene* scene = parent ? parent->gameObject()->scene() : rt.ActiveScene();
+    if (parent) scene = parent->gameObject()->scene();
+    if (!scene) scene = rt.ActiveScene();
     if (!scene) {
         scene = rt.CreateScene("Untitled");
         rt.SetActiveScene(scene);
@@ -50,9 +51,14 @@ GameObject* GameObject::Spawn(std::string name, Transform* parent, bool rect) {
     return go;
 }
 
-GameObject* GameObject::Create(std::string name, Transform* parent) { return Spawn(std::move(name), parent, false); }
-
-GameObject* GameObject::CreateUI(std::string name, Transform* parent) { return Spawn(std::move(name), parent, true); }
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return Spawn(std::move(name), parent, nullptr, false);
+}
+GameObject* GameObject::CreateUI(std::string name, Transform* parent) {
+    return Spawn(std::move(name), parent, nullptr, true);
+}
+GameObject* GameObject::Create(std::string name, Scene* scene) { return Spawn(std::move(name), nullptr, scene, false); }
+GameObject* GameObject::CreateUI(std::string name, Scene* scene) { return Spawn(std::move(name), nullptr, scene, true); }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();

@@ -21,6 +21,10 @@ public:
     static GameObject* Create(std::string name, Transform* parent = nullptr);
     /// Same, with a RectTransform instead of a plain Transform (user-interface objects).
     static GameObject* CreateUI(std::string name, Transform* parent = nullptr);
+    /// A root object in a given loaded scene, active or not (the scene loader builds the next
+    /// scene off to the side).
+    static GameObject* Create(std::string name, Scene* scene);
+    static GameObject* CreateUI(std::string name, Scene* scene);
 
     ~GameObject() override;
 
@@ -94,7 +98,7 @@ private:
     friend class Scene;
     friend class Transform;
     GameObject(std::string name, bool rect);
-    static GameObject* Spawn(std::string name, Transform* parent, bool rect);
+    static GameObject* Spawn(std::string name, Transform* parent, Scene* scene, bool rect);
 
     void CollectInChildren(bool includeInactive, const std::function<void(Component*)>& fn) const;
     void RefreshActiveInHierarchy();

@@ -52,8 +52,15 @@ void RectTransform::SetOffsetMax(Vector2 v) {
     Relayout();
 }
 
+namespace {
+const RectTransform* RectParent(const Transform* t) {
+    const Transform* p = t->Parent();
+    return p && p->IsRect() ? static_cast<const RectTransform*>(p) : nullptr;
+}
+}  // namespace
+
 Vector2 RectTransform::ParentSize() const {
-    if (auto* parent = dynamic_cast<const RectTransform*>(Parent())) return parent->RectInSelf().Size();
+    if (const RectTransform* parent = RectParent(this)) return parent->RectInSelf().Size();
     return _rootSize;
 }
 
@@ -80,14 +87,14 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const {
 void RectTransform::Relayout() {
     Vector2 parentSize = ParentSize();
     Vector2 parentPivot(0.5f);
-    if (auto* parent = dynamic_cast<const RectTransform*>(Parent())) parentPivot = parent->Pivot();
+    if (const RectTransform* parent = RectParent(this)) parentPivot = parent->Pivot();
     Vector2 parentMin = -parentPivot * parentSize;
     Vector2 anchorMinPos = parentMin + _anchorMin * parentSize;
     Vector2 anchorMaxPos = parentMin + _anchorMax * parentSize;
     Vector2 local = anchorMinPos + (anchorMaxPos - anchorMinPos) * _pivot + _anchoredPosition;
     SetLocalPosition(Vector3(local, LocalPosition().z));
     for (Transform* child : Children())
-        if (auto* rc = dynamic_cast<RectTransform*>(child)) rc->Relayout();
+        if (child->IsRect()) static_cast<RectTransform*>(child)->Relayout();
 }
 
 }  // namespace engine

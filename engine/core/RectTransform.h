@@ -17,6 +17,7 @@ struct Rect {
 
 class RectTransform final : public Transform {
 public:
+    RectTransform() { _isRect = true; }
     const char* TypeName() const override { return "RectTransform"; }
 
     const Vector2& AnchorMin() const { return _anchorMin; }

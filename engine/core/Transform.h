@@ -46,6 +46,9 @@ public:
     void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
     void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3(0, 1, 0));
 
+    /// True for a RectTransform (a cheap test for the layout code).
+    bool IsRect() const { return _isRect; }
+
     // Hierarchy
     Transform* Parent() const { return _parent; }
     /// Reparents; with worldPositionStays the world pose is kept. A null parent makes a root.
@@ -68,6 +71,7 @@ public:
     static uint64_t LatestVersion();
 
 protected:
+    bool _isRect = false;
     /// Called after the parent changed (a RectTransform re-lays itself out in the new parent).
     virtual void OnParentChanged() {}
 

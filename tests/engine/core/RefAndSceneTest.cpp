@@ -83,3 +83,17 @@ TEST_F(CoreFixture, ReparentingAcrossScenesMovesOwnership) {
     rt.UnloadScene(a);
     EXPECT_NE(GameObject::Find("Anchor/Mover/Leaf"), nullptr);
 }
+
+TEST_F(CoreFixture, RootsCanBeMadeInASceneThatIsNotActive) {
+    auto& rt = Runtime::Get();
+    Scene* active = rt.CreateScene("Active");
+    Scene* side = rt.CreateScene("Side");
+    rt.SetActiveScene(active);
+    auto* go = GameObject::Create("Built", side);
+    GameObject::CreateUI("Child", go->transform());
+    EXPECT_EQ(go->scene(), side);
+    EXPECT_EQ(side->RootObjects().size(), 1u);
+    EXPECT_EQ(active->ObjectCount(), 0u);
+    EXPECT_TRUE(go->transform()->GetChild(0)->IsRect());
+    EXPECT_FALSE(go->transform()->IsRect());
+}
