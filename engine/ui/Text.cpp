@@ -12,6 +12,7 @@ Text::Text() : _font(Font::Default()) {}
 
 void Text::Dirty() {
     _layoutDirty = true;
+    _prefWidth = -1.0f;
     SetVerticesDirty();
 }
 
@@ -156,9 +157,37 @@ float Text::PreferredWidth() {
         _charsDirty = false;
     }
     float ppu = PixelsPerUnit();
+    if (_prefWidth >= 0.0f && ppu == _prefWidthPpu) return _prefWidth;
     TextLayoutSettings s{Chain(), int(std::lround(float(_fontSize) * ppu)), _bold, _lineSpacing, false, 0.0f};
     LayoutText(_chars, s, _scratch);
-    return _scratch.width / ppu;
+    _prefWidth = _scratch.width / ppu;
+    _prefWidthPpu = ppu;
+    return _prefWidth;
+}
+
+int Text::CharacterCount() {
+    if (_charsDirty) {
+        _chars = ParseRichText(_text, _richText);
+        _charsDirty = false;
+    }
+    return int(_chars.size());
+}
+
+void Text::SetCharacterTransform(int index, const CharacterTransform& t) {
+    if (index < 0) return;
+    if (size_t(index) >= _charTransforms.size()) _charTransforms.resize(size_t(index) + 1);
+    _charTransforms[size_t(index)] = t;
+    SetVerticesDirty();
+}
+
+CharacterTransform Text::GetCharacterTransform(int index) const {
+    return index >= 0 && size_t(index) < _charTransforms.size() ? _charTransforms[size_t(index)] : CharacterTransform{};
+}
+
+void Text::ResetCharacterTransforms() {
+    if (_charTransforms.empty()) return;
+    _charTransforms.clear();
+    SetVerticesDirty();
 }
 
 float Text::PreferredHeight() {
@@ -203,6 +232,23 @@ void Text::PopulateMesh(UIMesh& mesh) {
             Vector2 pMin(gx, gTop - float(g.h) * inv), pMax(gx + float(g.w) * inv, gTop);
             Vector2 uvMin(float(g.x) / atlasSize, float(g.y) / atlasSize);
             Vector2 uvMax(float(g.x + g.w) / atlasSize, float(g.y + g.h) / atlasSize);
+            if (size_t(pg.index) < _charTransforms.size()) {
+                // Animated character: scale and turn about its centre on the baseline, then move.
+                const CharacterTransform& ct = _charTransforms[size_t(pg.index)];
+                float adv = float(lib.Glyph(pg.font, l.px, pg.bold, pg.codepoint).advance) * inv;
+                Vector2 pivot(x0 + pg.x * inv + adv * 0.5f, baseline);
+                float rad = ct.rotation * Mathf::Deg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+                Vector2 p[4] = {pMin, {pMin.x, pMax.y}, pMax, {pMax.x, pMin.y}};
+                for (Vector2& q : p) {
+                    Vector2 d = (q - pivot) * ct.scale;
+                    q = pivot + Vector2(d.x * cs - d.y * sn, d.x * sn + d.y * cs) + ct.offset;
+                }
+                Vector2 uv[4] = {uvMin, {uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}};
+                Color cc = c;
+                cc.a *= ct.alpha;
+                mesh.AddQuad(p, uv, cc);
+                continue;
+            }
             mesh.AddQuad(pMin, pMax, uvMin, uvMax, c);
         }
     }

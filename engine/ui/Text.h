@@ -18,6 +18,15 @@ enum class TextAnchor {
     LowerLeft, LowerCenter, LowerRight,
 };
 enum class HorizontalWrapMode { Wrap, Overflow };
+
+/// A per-character displacement for animated labels, about the character's centre on the
+/// baseline, in canvas units and degrees.
+struct CharacterTransform {
+    Vector2 offset{0.0f};
+    Vector2 scale{1.0f};
+    float rotation = 0.0f;
+    float alpha = 1.0f;
+};
 enum class VerticalWrapMode { Truncate, Overflow };
 
 class Text : public Graphic {
@@ -61,6 +70,12 @@ public:
     /// Lines of the last layout (after truncation).
     int LineCount();
 
+    /// Characters shown (markup removed), for per-character animation.
+    int CharacterCount();
+    void SetCharacterTransform(int index, const CharacterTransform& t);
+    CharacterTransform GetCharacterTransform(int index) const;
+    void ResetCharacterTransforms();
+
     /// Lays the text out now (if anything changed) and returns the layout, in font pixels.
     const TextLayout& Layout();
 
@@ -99,6 +114,8 @@ private:
     TextLayout _layout;
     int _visibleLines = 0;
     TextLayout _scratch;
+    std::vector<CharacterTransform> _charTransforms;
+    float _prefWidth = -1.0f, _prefWidthPpu = -1.0f;
 };
 
 }  // namespace engine::ui

@@ -1,6 +1,8 @@
 #include "UITestSupport.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/UIPaths.h"
 
 #include <string>
 #include <vector>
@@ -195,6 +197,37 @@ TEST_F(EventsTest, UserInterfaceWinsOverSceneObjectsAndIsReportedOverUI) {
     Move(pa);
     EXPECT_TRUE(IsPointerOverUI(0));
     EXPECT_TRUE(IsPointerOverUI(-1));  // the mouse is pointer 0
+}
+
+TEST_F(EventsTest, WorldSpaceCanvasIsHitThroughItsCameraAndSortsByDistance) {
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->transform()->SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    GameObject* boardGo = GameObject::CreateUI("Board");
+    auto* board = boardGo->AddComponent<Canvas>();
+    board->SetRenderMode(RenderMode::WorldSpace);
+    board->SetWorldCamera(cam);
+    boardGo->AddComponent<GraphicRaycaster>();
+    static_cast<RectTransform*>(boardGo->transform())->SetSizeDelta({4, 2});
+    Image* sign = MakeImage("Sign", board, {0, 0}, {2, 2});
+    Vector2 centre(640, 360);
+    // The sign faces the camera straight on, in the middle of the screen.
+    Rect signRect = ScreenRectOf(sign->rectTransform());
+    EXPECT_NEAR(signRect.Center().x, 640.0f, 0.5f);
+    EXPECT_NEAR(signRect.Center().y, 360.0f, 0.5f);
+    EXPECT_GT(signRect.width, 50.0f);
+
+    auto* caster = GameObject::Create("Physics")->AddComponent<FakeSceneCaster>();
+    GameObject* thing = GameObject::Create("Thing");
+    caster->target = thing;  // at distance 3: in front of the board (10 away)
+    auto hits = EventSystem::Current().RaycastAll(centre);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].gameObject, thing);
+    EXPECT_EQ(hits[1].gameObject, sign->gameObject());
+    EXPECT_NEAR(hits[1].distance, 10.0f - cam->NearClipPlane(), 1e-3f);  // along the ray from the near plane
+    caster->SetEnabled(false);
+    auto far = EventSystem::Current().RaycastAll(centre + Vector2(0, 300));
+    EXPECT_TRUE(far.empty());
 }
 
 TEST_F(EventsTest, DestroyingTheTargetDuringAPressIsSafe) {

@@ -227,5 +227,30 @@ TEST_F(LabelTest, GlyphsAreRasterisedOnceIntoTheAtlas) {
     EXPECT_EQ(m.vertices[0].color, Color(1, 0, 0, 0.5f));
 }
 
+TEST_F(LabelTest, CharacterTransformsMoveOneCharacterOnly) {
+    Text* t = MakeLabel("<b>ab</b>c", {300, 50});
+    EXPECT_EQ(t->CharacterCount(), 3);
+    std::vector<UIVertex> before = t->GetMesh().vertices;
+    ASSERT_EQ(before.size(), 12u);
+    CharacterTransform ct;
+    ct.offset = {0, 10};
+    ct.alpha = 0.5f;
+    t->SetCharacterTransform(1, ct);
+    const auto& after = t->GetMesh().vertices;
+    for (size_t i = 0; i < 12; ++i) {
+        bool moved = i >= 4 && i < 8;
+        EXPECT_EQ(after[i].position, before[i].position + (moved ? Vector2(0, 10) : Vector2(0.0f))) << i;
+        EXPECT_EQ(after[i].color.a, moved ? 0.5f : 1.0f) << i;
+    }
+    // Half size about its centre keeps the centre.
+    ct = {};
+    ct.scale = {0.5f, 0.5f};
+    t->SetCharacterTransform(1, ct);
+    const auto& scaled = t->GetMesh().vertices;
+    EXPECT_NEAR(scaled[6].position.x - scaled[4].position.x, (before[6].position.x - before[4].position.x) * 0.5f, 1e-3f);
+    t->ResetCharacterTransforms();
+    EXPECT_EQ(t->GetMesh().vertices[4].position, before[4].position);
+}
+
 }  // namespace
 }  // namespace engine::ui::testing
