@@ -138,9 +138,14 @@ AudioClip::Data AudioClip::Decode(const std::string& file, std::string* error) {
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
+    return LoadFile(path, ResolvePath(path));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, const std::string& file) {
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
 
     const std::string name = fs::path(path).stem().string();
-    const std::string file = ResolvePath(path);
     std::string error = "file not found";
     Data data = file.empty() ? nullptr : Decode(file, &error);
     std::shared_ptr<AudioClip> clip;

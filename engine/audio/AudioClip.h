@@ -27,6 +27,8 @@ public:
 
     /// Loads (or returns the cached) clip for an asset path. Main thread only.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
+    /// Same, for a file already found (the asset database's loader); cached by `path`.
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& path, const std::string& file);
     /// A clip made from float samples in [-1, 1], interleaved, 1 or 2 channels.
     static std::shared_ptr<AudioClip> Create(std::string name, const std::vector<float>& samples,
                                              int channels = 1, int frequency = 44100);

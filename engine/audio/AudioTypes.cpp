@@ -4,6 +4,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/meta/Reflect.h"
 
+#include <cstdlib>
+
+#ifdef BQ_AUDIO_ASSET_DATABASE
+#include "engine/scene/AssetDatabase.h"
+
+#include <algorithm>
+#endif
+
 namespace engine {
 
 void AudioSource::RegisterType() {
@@ -30,10 +38,30 @@ void AudioSource::RegisterType() {
 void AudioListener::RegisterType() { meta::Class<AudioListener>("AudioListener").Base<Component>(); }
 
 namespace audio {
+
 void RegisterTypes() {
     AudioSource::RegisterType();
     AudioListener::RegisterType();
+#ifdef BQ_AUDIO_ASSET_DATABASE
+    AssetDatabase& db = AssetDatabase::Get();
+    if (!db.HasLoader(typeid(AudioClip))) {
+        // An undecodable file still loads, as an empty clip that plays silence (logged once).
+        db.RegisterLoader<AudioClip>("AudioClip", {".wav", ".ogg"},
+                                     [](const AssetFile& f, std::string&) -> std::shared_ptr<AudioClip> {
+                                         return AudioClip::LoadFile(f.path, f.file.string());
+                                     });
+    }
+    // The synthesized sounds are written into the build tree, not the content folder.
+    const char* env = std::getenv("BQ_GENERATED_DIR");
+    const std::string generated = env && *env ? env : BQ_DEFAULT_GENERATED_DIR;
+    auto roots = db.Roots();
+    if (std::find(roots.begin(), roots.end(), generated) == roots.end()) {
+        roots.push_back(generated);
+        db.SetRoots(std::move(roots));
+    }
+#endif
 }
+
 }  // namespace audio
 
 }  // namespace engine

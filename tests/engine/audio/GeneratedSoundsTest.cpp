@@ -1,6 +1,10 @@
 // The synthesized sounds the game names: present, well-formed, audible and never clipped.
 #include "AudioTestSupport.h"
 
+#ifdef BQ_AUDIO_ASSET_DATABASE
+#include "engine/scene/AssetDatabase.h"
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -133,5 +137,17 @@ TEST(GeneratedSounds, LoadThroughTheAssetPath) {
     EXPECT_NEAR(music->Length(), 8 * 4 * 60.0f / 84.0f, 0.01f);
     EXPECT_EQ(AudioClip::Load("audio/main.wav"), music) << "cached by path";
 }
+
+#ifdef BQ_AUDIO_ASSET_DATABASE
+// Scene files name clips as assets; the database finds the generated ones and shares the
+// clip AudioClip::Load gives.
+TEST(GeneratedSounds, AssetDatabaseLoadsClips) {
+    audio::RegisterTypes();
+    auto clip = AssetDatabase::Get().Load<AudioClip>("audio/pickup");
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->IsValid());
+    EXPECT_EQ(clip, AudioClip::Load("audio/pickup"));
+}
+#endif
 
 }  // namespace
