@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace engine::render {
 
@@ -47,6 +48,9 @@ layout(location = 7) in vec4 iM3;
 layout(location = 8) in vec4 iBase;
 layout(location = 9) in vec4 iEmission;
 layout(location = 10) in vec4 iParams;  // dither, metallic, smoothness, cutoff
+layout(location = 11) in vec3 iN0;      // normal matrix (inverse transpose of the model's 3x3)
+layout(location = 12) in vec3 iN1;
+layout(location = 13) in vec3 iN2;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
@@ -60,7 +64,7 @@ void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 world = m * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    vNormal = mat3(iN0, iN1, iN2) * aNormal;
     vUV = aUV;
     vColor = aColor * iBase;
     vEmission = iEmission.rgb;
@@ -70,7 +74,7 @@ void main() {
 }
 )";
 
-const char* kMeshFS = R"(#version 330 core
+const char* kMeshFS = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
@@ -79,6 +83,7 @@ in vec3 vEmission;
 in vec4 vShadow;
 flat in vec4 vParams;
 uniform sampler2D uTex;
+uniform int uTextured;         // 0: the white default, skip the fetch
 uniform sampler2DShadow uShadowMap;
 uniform int uLit;
 uniform int uShadowMode;       // 0 none, 1 hard, 2 filtered
@@ -93,10 +98,12 @@ uniform vec4 uFog;             // on, start, end
 uniform vec3 uFogColor;
 out vec4 fragColor;
 
+// 4x4 ordered-dither threshold from bit operations (an array lookup would be per-fragment
+// memory traffic on software rasterisers).
 float Bayer4(vec2 p) {
-    int x = int(mod(p.x, 4.0)), y = int(mod(p.y, 4.0));
-    int m[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
-    return (float(m[y * 4 + x]) + 0.5) / 16.0;
+    int x = int(p.x) & 3, y = int(p.y) & 3, a = x ^ y;
+    int m = ((a & 1) << 3) | ((y & 1) << 2) | (a & 2) | ((y & 2) >> 1);
+    return (float(m) + 0.5) / 16.0;
 }
 
 float ShadowFactor(vec3 n, vec3 l) {
@@ -109,18 +116,21 @@ float ShadowFactor(vec3 n, vec3 l) {
     if (uShadowMode == 1) {
         lit = texture(uShadowMap, p);
     } else {
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, p + vec3(vec2(x, y) * uShadowTexel, 0.0));
-        lit /= 9.0;
+        // Four bilinear comparisons half a texel apart: a 3x3-texel filtered edge.
+        vec2 o = uShadowTexel * 0.5;
+        lit = 0.25 * (texture(uShadowMap, p + vec3(-o.x, -o.y, 0.0)) + texture(uShadowMap, p + vec3(o.x, -o.y, 0.0)) +
+                      texture(uShadowMap, p + vec3(-o.x, o.y, 0.0)) + texture(uShadowMap, p + vec3(o.x, o.y, 0.0)));
     }
     return mix(1.0, lit, uShadowStrength);
 }
 
 void main() {
+    vec4 base = vColor;
+    if (uTextured != 0) base *= texture(uTex, vUV);
+#ifdef CLIP
     if (vParams.x > 0.0 && vParams.x >= Bayer4(gl_FragCoord.xy)) discard;
-    vec4 base = texture(uTex, vUV) * vColor;
     if (base.a < vParams.w) discard;
+#endif
     vec3 color = base.rgb;
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
@@ -171,7 +181,7 @@ uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); }
 )";
 
-const char* kDepthFS = R"(#version 330 core
+const char* kDepthFS = R"(
 void main() {}
 )";
 
@@ -190,7 +200,7 @@ void main() {
 }
 )";
 
-const char* kQuadFS = R"(#version 330 core
+const char* kQuadFS = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -215,9 +225,10 @@ GLuint Compile(GLenum type, const char* src, const char* label) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, const char* label) {
+GLuint Link(const char* vs, const char* fs, const char* label, const char* fsPrefix = "#version 330 core\n") {
     GLuint p = glCreateProgram();
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, label), f = Compile(GL_FRAGMENT_SHADER, fs, label);
+    std::string fsText = std::string(fsPrefix) + fs;
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, label), f = Compile(GL_FRAGMENT_SHADER, fsText.c_str(), label);
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
@@ -240,8 +251,9 @@ struct Instance {
     float base[4];
     float emission[4];
     float params[4];
+    float normal[12];  // three columns, padded to vec4
 };
-static_assert(sizeof(Instance) == 28 * sizeof(float));
+static_assert(sizeof(Instance) == 40 * sizeof(float));
 
 struct QuadVertex {
     float pos[3];
@@ -257,6 +269,7 @@ struct DrawItem {
     Mesh::SubMesh sub;
     const Texture* texture = nullptr;  // never null when drawn (white by default)
     bool lit = true;
+    bool clip = false;  // needs the discarding shader (dither, alpha cut-off)
     BlendMode blend = BlendMode::Opaque;
     bool doubleSided = false;
     bool castShadows = true;
@@ -327,12 +340,12 @@ void EnsureTarget(Target& t, int w, int h, int samples, bool withDepth, bool col
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProj, lightViewProj, tex, shadowMap, lit, shadowMode, shadowStrength, shadowTexel, cameraPos, ambient,
+    GLint viewProj, lightViewProj, tex, textured, shadowMap, lit, shadowMode, shadowStrength, shadowTexel, cameraPos, ambient,
         lightCount, lightPos, lightColor, fog, fogColor;
 };
 
 struct Gpu {
-    MeshProgram mesh;
+    MeshProgram meshes[2];  // [0] plain, [1] with discard (keeps early depth rejection for [0])
     GLuint depthProgram = 0;
     GLint depthViewProj = -1;
     GLuint quadProgram = 0;
@@ -344,6 +357,7 @@ struct Gpu {
     Target scene, resolve, compose;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
+    uint64_t shadowSignature = 0;  // what the shadow map holds
 
     std::vector<DrawItem> items;
     std::vector<QuadVertex> quads;
@@ -362,10 +376,10 @@ Gpu* g_gpu = nullptr;
 
 void SetupInstanceAttributes(size_t offsetBytes) {
     glBindBuffer(GL_ARRAY_BUFFER, g_gpu->instanceVbo);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 10; ++i) {
         GLuint loc = GLuint(4 + i);
         glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        glVertexAttribPointer(loc, i < 7 ? 4 : 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               (void*)(offsetBytes + size_t(i) * 4 * sizeof(float)));
         glVertexAttribDivisor(loc, 1);
     }
@@ -380,6 +394,13 @@ void ToInstance(Instance& inst, const Matrix4& m, const Color& base, const Color
     inst.params[1] = metallic;
     inst.params[2] = smoothness;
     inst.params[3] = cutoff;
+    glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+    for (int c = 0; c < 3; ++c) {
+        inst.normal[c * 4 + 0] = n[c].x;
+        inst.normal[c * 4 + 1] = n[c].y;
+        inst.normal[c * 4 + 2] = n[c].z;
+        inst.normal[c * 4 + 3] = 0.0f;
+    }
 }
 
 // Material value with the renderer's block taking precedence.
@@ -434,6 +455,7 @@ void Collect() {
                            ColorProp(*mat, block, "_EmissionColor"), dither, FloatProp(*mat, block, "_Metallic"),
                            FloatProp(*mat, block, "_Smoothness"), FloatProp(*mat, block, "_Cutoff"));
                 if (dither >= 1.0f) continue;  // fully dissolved
+                it.clip = dither > 0.0f || it.instance.params[3] > 0.0f;
                 g.items.push_back(it);
             }
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
@@ -597,7 +619,8 @@ void DrawMeshRuns(const std::vector<const DrawItem*>& items, bool depthOnly, int
             if (n->mesh != first->mesh || n->sub.firstIndex != first->sub.firstIndex ||
                 n->sub.indexCount != first->sub.indexCount)
                 break;
-            if (!depthOnly && (n->texture != first->texture || n->lit != first->lit || n->blend != first->blend ||
+            if (!depthOnly && (n->texture != first->texture || n->lit != first->lit || n->clip != first->clip ||
+                               n->blend != first->blend ||
                                n->doubleSided != first->doubleSided || n->receiveShadows != first->receiveShadows))
                 break;
             if (!depthOnly && first->blend != BlendMode::Opaque) break;  // sorted one by one
@@ -607,9 +630,13 @@ void DrawMeshRuns(const std::vector<const DrawItem*>& items, bool depthOnly, int
         glBindVertexArray(vao);
         SetupInstanceAttributes(i * sizeof(Instance));
         if (!depthOnly) {
-            BindTexture(GL_TEXTURE0, first->texture);
-            glUniform1i(g.mesh.lit, first->lit ? 1 : 0);
-            glUniform1i(g.mesh.shadowMode, g.shadowsOn && first->receiveShadows ? g.shadowMode : 0);
+            const MeshProgram& prog = g.meshes[first->clip ? 1 : 0];
+            glUseProgram(prog.id);
+            bool textured = first->texture != Texture::White().get();
+            if (textured) BindTexture(GL_TEXTURE0, first->texture);
+            glUniform1i(prog.textured, textured ? 1 : 0);
+            glUniform1i(prog.lit, first->lit ? 1 : 0);
+            glUniform1i(prog.shadowMode, g.shadowsOn && first->receiveShadows ? g.shadowMode : 0);
             SetBlend(first->blend);
             glDepthMask(first->blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
             if (first->doubleSided)
@@ -637,8 +664,14 @@ void DrawQuadItem(const DrawItem& it, int& drawCalls) {
     ++drawCalls;
 }
 
-void SetLights(const Camera& cam) {
+void SetCameraUniforms(const MeshProgram& prog, const Camera& cam, const Matrix4& viewProj) {
     Gpu& g = *g_gpu;
+    glUseProgram(prog.id);
+    glUniformMatrix4fv(prog.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(prog.lightViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));
+    glUniform1f(prog.shadowStrength, g.shadowStrength);
+    float texel = g.shadowSize ? 1.0f / float(g.shadowSize) : 0.0f;
+    glUniform2f(prog.shadowTexel, texel, texel);
     Vector4 pos[8];
     Vector3 col[8];
     int n = 0;
@@ -656,19 +689,48 @@ void SetLights(const Camera& cam) {
     if (g.shadowLight) add(g.shadowLight);
     for (const Light* l : Light::All())
         if (l != g.shadowLight && l->IsActiveAndEnabled()) add(l);
-    glUniform1i(g.mesh.lightCount, n);
+    glUniform1i(prog.lightCount, n);
     if (n) {
-        glUniform4fv(g.mesh.lightPos, n, glm::value_ptr(pos[0]));
-        glUniform3fv(g.mesh.lightColor, n, glm::value_ptr(col[0]));
+        glUniform4fv(prog.lightPos, n, glm::value_ptr(pos[0]));
+        glUniform3fv(prog.lightColor, n, glm::value_ptr(col[0]));
     }
     Vector3 amb(RenderSettings::ambientLight());
-    glUniform3fv(g.mesh.ambient, 1, glm::value_ptr(amb));
+    glUniform3fv(prog.ambient, 1, glm::value_ptr(amb));
     Vector3 camPos = cam.transform()->Position();
-    glUniform3fv(g.mesh.cameraPos, 1, glm::value_ptr(camPos));
-    glUniform4f(g.mesh.fog, RenderSettings::fog() ? 1.0f : 0.0f, RenderSettings::fogStart(), RenderSettings::fogEnd(),
+    glUniform3fv(prog.cameraPos, 1, glm::value_ptr(camPos));
+    glUniform4f(prog.fog, RenderSettings::fog() ? 1.0f : 0.0f, RenderSettings::fogStart(), RenderSettings::fogEnd(),
                 0.0f);
     Vector3 fc(RenderSettings::fogColor());
-    glUniform3fv(g.mesh.fogColor, 1, glm::value_ptr(fc));
+    glUniform3fv(prog.fogColor, 1, glm::value_ptr(fc));
+}
+
+// Reorders the runs of a state-sorted opaque list so that nearer runs draw first (each run
+// already holds its instances front to back): depth testing then rejects hidden fragments
+// before they are shaded, which is most of the cost on software rasterisers.
+void FrontToBackRuns(std::vector<const DrawItem*>& items) {
+    auto sameRun = [](const DrawItem* a, const DrawItem* b) {
+        return a->queue == b->queue && a->mesh == b->mesh && a->sub.firstIndex == b->sub.firstIndex &&
+               a->sub.indexCount == b->sub.indexCount && a->texture == b->texture && a->lit == b->lit &&
+               a->clip == b->clip && a->doubleSided == b->doubleSided && a->receiveShadows == b->receiveShadows;
+    };
+    struct Run {
+        size_t begin, end;
+    };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i + 1;
+        while (j < items.size() && sameRun(items[i], items[j])) ++j;
+        runs.push_back({i, j});
+        i = j;
+    }
+    std::stable_sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) {
+        if (items[a.begin]->queue != items[b.begin]->queue) return items[a.begin]->queue < items[b.begin]->queue;
+        return items[a.begin]->depth < items[b.begin]->depth;
+    });
+    std::vector<const DrawItem*> out;
+    out.reserve(items.size());
+    for (const Run& r : runs) out.insert(out.end(), items.begin() + long(r.begin), items.begin() + long(r.end));
+    items.swap(out);
 }
 
 // ---------------------------------------------------------------- shadows
@@ -723,7 +785,39 @@ void ShadowPass(const QualitySettings& q) {
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         g.shadowSize = size;
+        g.shadowSignature = 0;
     }
+    Frustum frustum(g.lightViewProj);
+    g.order.clear();
+    for (const DrawItem& it : g.items)
+        if (it.kind == ItemKind::Mesh && it.castShadows && frustum.Sees(it.bounds)) g.order.push_back(&it);
+    std::sort(g.order.begin(), g.order.end(), [](const DrawItem* a, const DrawItem* b) {
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        return a->sub.firstIndex < b->sub.firstIndex;
+    });
+    g.shadowsOn = true;
+    g.shadowMode = g.shadowLight->Shadows() == LightShadows::Soft && q.softShadows ? 2 : 1;
+    g.shadowStrength = Mathf::Clamp01(g.shadowLight->ShadowStrength());
+
+    // Level scenes stand still most of the time: when no caster, mesh or the light moved, the
+    // map from the last frame is still right.
+    uint64_t signature = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t n) {
+        auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) signature = (signature ^ b[i]) * 1099511628211ull;
+    };
+    mix(glm::value_ptr(g.lightViewProj), sizeof(float) * 16);
+    mix(&size, sizeof size);
+    for (const DrawItem* it : g.order) {
+        uint64_t version = it->mesh->Version();
+        mix(&it->mesh, sizeof it->mesh);
+        mix(&version, sizeof version);
+        mix(&it->sub, sizeof it->sub);
+        mix(it->instance.model, sizeof it->instance.model);
+    }
+    if (signature == g.shadowSignature) return;
+    g.shadowSignature = signature;
+
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
@@ -737,19 +831,8 @@ void ShadowPass(const QualitySettings& q) {
     glUseProgram(g.depthProgram);
     glUniformMatrix4fv(g.depthViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));
 
-    Frustum frustum(g.lightViewProj);
-    g.order.clear();
-    for (const DrawItem& it : g.items)
-        if (it.kind == ItemKind::Mesh && it.castShadows && frustum.Sees(it.bounds)) g.order.push_back(&it);
-    std::sort(g.order.begin(), g.order.end(), [](const DrawItem* a, const DrawItem* b) {
-        if (a->mesh != b->mesh) return a->mesh < b->mesh;
-        return a->sub.firstIndex < b->sub.firstIndex;
-    });
     DrawMeshRuns(g.order, true, g.stats.shadowDrawCalls);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    g.shadowsOn = true;
-    g.shadowMode = g.shadowLight->Shadows() == LightShadows::Soft && q.softShadows ? 2 : 1;
-    g.shadowStrength = Mathf::Clamp01(g.shadowLight->ShadowStrength());
 }
 
 // ---------------------------------------------------------------- cameras
@@ -794,9 +877,12 @@ void DrawCamera(const Camera& cam, const Target& target, float scale) {
         if (a->sub.firstIndex != b->sub.firstIndex) return a->sub.firstIndex < b->sub.firstIndex;
         if (a->texture != b->texture) return a->texture < b->texture;
         if (a->lit != b->lit) return a->lit < b->lit;
+        if (a->clip != b->clip) return a->clip < b->clip;
         if (a->doubleSided != b->doubleSided) return a->doubleSided < b->doubleSided;
-        return a->receiveShadows < b->receiveShadows;
+        if (a->receiveShadows != b->receiveShadows) return a->receiveShadows < b->receiveShadows;
+        return a->depth < b->depth;
     });
+    FrontToBackRuns(opaque);
     std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem* a, const DrawItem* b) {
         if (a->queue != b->queue) return a->queue < b->queue;
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -815,14 +901,9 @@ void DrawCamera(const Camera& cam, const Target& target, float scale) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
-    glUseProgram(g.mesh.id);
-    glUniformMatrix4fv(g.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(g.mesh.lightViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));
-    glUniform1f(g.mesh.shadowStrength, g.shadowStrength);
-    glUniform2f(g.mesh.shadowTexel, g.shadowSize ? 1.0f / g.shadowSize : 0.0f, g.shadowSize ? 1.0f / g.shadowSize : 0.0f);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, g.shadowsOn ? g.shadowTex : 0);
-    SetLights(cam);
+    for (const MeshProgram& prog : g.meshes) SetCameraUniforms(prog, cam, viewProj);
     DrawMeshRuns(opaque, false, g.stats.drawCalls);
 
     glUseProgram(g.quadProgram);
@@ -839,7 +920,6 @@ void DrawCamera(const Camera& cam, const Target& target, float scale) {
         }
         std::vector<const DrawItem*> run;
         while (i < transparent.size() && transparent[i]->kind == ItemKind::Mesh) run.push_back(transparent[i++]);
-        glUseProgram(g.mesh.id);
         DrawMeshRuns(run, false, g.stats.drawCalls);
         glUseProgram(g.quadProgram);
     }
@@ -930,26 +1010,31 @@ bool GpuInit() {
     if (g_gpu) return true;
     g_gpu = new Gpu();
     Gpu& g = *g_gpu;
-    g.mesh.id = Link(kMeshVS, kMeshFS, "mesh");
-    auto u = [&](const char* n) { return glGetUniformLocation(g.mesh.id, n); };
-    g.mesh.viewProj = u("uViewProj");
-    g.mesh.lightViewProj = u("uLightViewProj");
-    g.mesh.tex = u("uTex");
-    g.mesh.shadowMap = u("uShadowMap");
-    g.mesh.lit = u("uLit");
-    g.mesh.shadowMode = u("uShadowMode");
-    g.mesh.shadowStrength = u("uShadowStrength");
-    g.mesh.shadowTexel = u("uShadowTexel");
-    g.mesh.cameraPos = u("uCameraPos");
-    g.mesh.ambient = u("uAmbient");
-    g.mesh.lightCount = u("uLightCount");
-    g.mesh.lightPos = u("uLightPos");
-    g.mesh.lightColor = u("uLightColor");
-    g.mesh.fog = u("uFog");
-    g.mesh.fogColor = u("uFogColor");
-    glUseProgram(g.mesh.id);
-    glUniform1i(g.mesh.tex, 0);
-    glUniform1i(g.mesh.shadowMap, 1);
+    for (int variant = 0; variant < 2; ++variant) {
+        MeshProgram& m = g.meshes[variant];
+        m.id = Link(kMeshVS, kMeshFS, variant ? "mesh (clip)" : "mesh",
+                    variant ? "#version 330 core\n#define CLIP 1\n" : "#version 330 core\n");
+        auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
+        m.viewProj = u("uViewProj");
+        m.lightViewProj = u("uLightViewProj");
+        m.tex = u("uTex");
+        m.textured = u("uTextured");
+        m.shadowMap = u("uShadowMap");
+        m.lit = u("uLit");
+        m.shadowMode = u("uShadowMode");
+        m.shadowStrength = u("uShadowStrength");
+        m.shadowTexel = u("uShadowTexel");
+        m.cameraPos = u("uCameraPos");
+        m.ambient = u("uAmbient");
+        m.lightCount = u("uLightCount");
+        m.lightPos = u("uLightPos");
+        m.lightColor = u("uLightColor");
+        m.fog = u("uFog");
+        m.fogColor = u("uFogColor");
+        glUseProgram(m.id);
+        glUniform1i(m.tex, 0);
+        glUniform1i(m.shadowMap, 1);
+    }
 
     g.depthProgram = Link(kDepthVS, kDepthFS, "depth");
     g.depthViewProj = glGetUniformLocation(g.depthProgram, "uViewProj");
@@ -980,7 +1065,7 @@ bool GpuInit() {
 void GpuShutdown() {
     if (!g_gpu) return;
     Gpu& g = *g_gpu;
-    glDeleteProgram(g.mesh.id);
+    for (const MeshProgram& m : g.meshes) glDeleteProgram(m.id);
     glDeleteProgram(g.depthProgram);
     glDeleteProgram(g.quadProgram);
     glDeleteBuffers(1, &g.instanceVbo);
@@ -1007,12 +1092,15 @@ void GpuRenderFrame(int width, int height) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int samples = std::min(q.msaaSamples, maxSamples);
 
-    EnsureTarget(g.compose, width, height, 0, false, true);
-    EnsureTarget(g.scene, sw, sh, samples, true, false);
+    // Without MSAA or scaling the cameras draw straight into the composed frame.
+    bool direct = samples == 0 && sw == width && sh == height;
+    EnsureTarget(g.compose, width, height, 0, direct, true);
+    if (!direct) EnsureTarget(g.scene, sw, sh, samples, true, false);
     bool needResolve = samples > 0 && (sw != width || sh != height);
     if (needResolve) EnsureTarget(g.resolve, sw, sh, 0, false, false);
+    const Target& sceneTarget = direct ? g.compose : g.scene;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, g.scene.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
     glViewport(0, 0, sw, sh);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -1022,20 +1110,24 @@ void GpuRenderFrame(int width, int height) {
     Collect();
     auto cameras = Camera::allCameras();
     if (!cameras.empty()) ShadowPass(q);
-    for (Camera* cam : cameras) DrawCamera(*cam, g.scene, float(sw) / float(width));
+    for (Camera* cam : cameras) DrawCamera(*cam, sceneTarget, float(sw) / float(width));
 
     // Scene target -> composed frame (MSAA resolve and upscale).
     GLuint src = g.scene.fbo;
-    if (needResolve) {
+    if (direct) {
+        // already there
+    } else if (needResolve) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scene.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolve.fbo);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         src = g.resolve.fbo;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.compose.fbo);
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      (sw == width && sh == height) ? GL_NEAREST : GL_LINEAR);
+    if (!direct) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.compose.fbo);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          (sw == width && sh == height) ? GL_NEAREST : GL_LINEAR);
+    }
 
     Draw2D(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1074,6 +1166,10 @@ bool GpuReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
         std::memcpy(&rgba[size_t(y) * row], &raw[size_t(height - 1 - y) * row], row);
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;
+}
+
+void GpuFinish() {
+    if (g_gpu) glFinish();
 }
 
 const FrameStats& GpuLastFrameStats() {

@@ -25,5 +25,7 @@ void GpuPresent(const Rect& playArea, int drawableWidth, int drawableHeight);
 /// The composed frame as RGBA8, top row first, alpha 255.
 bool GpuReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 const FrameStats& GpuLastFrameStats();
+/// Waits until the GPU has finished every queued command (benchmarks).
+void GpuFinish();
 
 }  // namespace engine::render

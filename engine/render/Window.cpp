@@ -184,13 +184,13 @@ void Window::RenderFrame() {
     if (!s.window) return;
     SDL_GL_MakeCurrent(s.window, s.context);
     render::GpuRenderFrame(Screen::width(), Screen::height());
-    render::GpuPresent(PlayArea(), s.drawableW, s.drawableH);
 }
 
 void Window::Present() {
     WindowState& s = State();
     if (!s.window) return;
     RenderFrame();
+    render::GpuPresent(PlayArea(), s.drawableW, s.drawableH);
     SDL_GL_SwapWindow(s.window);
     int fps = Time::targetFrameRate();
     Uint64 freq = SDL_GetPerformanceFrequency();

@@ -55,10 +55,11 @@ public:
     static bool CloseRequested();
     static void RequestClose();
 
-    /// Draws every camera, then the 2D draw list, into the composed frame and shows it in the
-    /// window (letterboxed). Does not swap.
+    /// Draws every camera, then the 2D draw list, into the composed frame (what screenshots
+    /// read). Does not touch the window.
     static void RenderFrame();
-    /// RenderFrame, swap, then waits to honour Time::targetFrameRate().
+    /// RenderFrame, copies the frame into the window (letterboxed, black bars), swaps, then
+    /// waits to honour Time::targetFrameRate().
     static void Present();
     /// Writes the last composed frame (play area only, no bars) to a PNG; true on success.
     static bool SaveScreenshot(const std::string& path);

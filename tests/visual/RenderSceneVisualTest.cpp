@@ -3,6 +3,7 @@
 #include "tests/visual/VisualTest.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -74,12 +75,16 @@ protected:
 class RenderVisual : public ::testing::Test {
 protected:
     void SetUp() override {
+        Log::ClearHistory();
         ASSERT_TRUE(visual::OpenWindow(640, 360)) << "no offscreen GL window";
         Runtime::Get().Reset();
         RenderSettings::Reset();
         Quality::Set(2);
     }
-    void TearDown() override { Runtime::Get().Reset(); }
+    void TearDown() override {
+        EXPECT_FALSE(Log::Contains("Shader")) << "a shader failed to build";
+        Runtime::Get().Reset();
+    }
 };
 
 TEST_F(RenderVisual, LitPrimitivesWithShadow) {
