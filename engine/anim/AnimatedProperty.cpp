@@ -1,8 +1,11 @@
 #include "engine/anim/AnimatedProperty.h"
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 
 #include <deque>
 
@@ -52,6 +55,38 @@ struct Registry {
                 auto* rt = dynamic_cast<RectTransform*>(go->transform());
                 if (!rt) return false;
                 v[0] = rt->SizeDelta().x, v[1] = rt->SizeDelta().y;
+                return true;
+            });
+        // Interface fades and tints, and camera lenses (cut-scenes zoom).
+        Add("CanvasGroup.alpha", 1,
+            [](GameObject* go, const float* v) {
+                if (auto* g = go->GetComponent<ui::CanvasGroup>()) g->SetAlpha(v[0]);
+            },
+            [](GameObject* go, float* v) {
+                auto* g = go->GetComponent<ui::CanvasGroup>();
+                if (!g) return false;
+                v[0] = g->Alpha();
+                return true;
+            });
+        Add("Graphic.color", 4,
+            [](GameObject* go, const float* v) {
+                if (auto* g = go->GetComponent<ui::Graphic>()) g->SetColor(Color(v[0], v[1], v[2], v[3]));
+            },
+            [](GameObject* go, float* v) {
+                auto* g = go->GetComponent<ui::Graphic>();
+                if (!g) return false;
+                const Color& c = g->GetColor();
+                v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a;
+                return true;
+            });
+        Add("VirtualCamera.lens", 1,
+            [](GameObject* go, const float* v) {
+                if (auto* c = go->GetComponent<VirtualCamera>()) c->SetLensValue(v[0]);
+            },
+            [](GameObject* go, float* v) {
+                auto* c = go->GetComponent<VirtualCamera>();
+                if (!c) return false;
+                v[0] = c->LensValue();
                 return true;
             });
         Add("active", 1, [](GameObject* go, const float* v) {

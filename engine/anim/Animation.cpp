@@ -126,7 +126,7 @@ void Animation::Advance(float dt) {
     if (clip->events.empty() && !OnClipEnd.HasListeners()) return;
     // Handlers may stop, replay or destroy us: re-check after each call.
     Ref<Animation> self(this);
-    const std::string name = _currentName;
+    const std::string name = _currentName;  // handlers may start another clip
     animdetail::ForEachCrossed(
         *clip, wrap, from, to, fromStart,
         [&](const AnimationEventDef& e) {

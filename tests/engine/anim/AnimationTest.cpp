@@ -182,3 +182,27 @@ TEST_F(AnimFixture, DisabledPlayerStopsAndReplaysOnEnable) {
     Frame();
     EXPECT_FLOAT_EQ(X(go), 0.25f);
 }
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+
+TEST_F(AnimFixture, WindowClipsFadeGroupsAndTintGraphics) {
+    auto* window = GameObject::CreateUI("Window");
+    auto* group = window->AddComponent<ui::CanvasGroup>();
+    auto* icon = GameObject::CreateUI("Icon", window->transform());
+    auto* image = icon->AddComponent<ui::Image>();
+    auto* anim = window->AddComponent<Animation>();
+    auto clip = AnimationClip::FromJson(R"({ "name": "open", "length": 1, "curves": [
+        { "property": "CanvasGroup.alpha", "keys": [[0, 0], [1, 1]] },
+        { "path": "Icon", "property": "Graphic.color.g", "keys": [[0, 1], [1, 0]] },
+        { "property": "anchoredPosition", "keys": [[0, 0, -100], [1, 0, 0]] } ] })");
+    ASSERT_TRUE(clip);
+    ASSERT_EQ(clip->curves.size(), 3u);
+    anim->AddClip(clip);
+    anim->Play("open");
+    Frame(2);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(image->GetColor().g, 0.5f);
+    EXPECT_FLOAT_EQ(image->GetColor().r, 1.0f);
+    EXPECT_FLOAT_EQ(static_cast<RectTransform*>(window->transform())->AnchoredPosition().y, -50.0f);
+}
