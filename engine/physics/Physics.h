@@ -57,8 +57,8 @@ public:
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
 
-    /// Pushes transform changes into the world now (queries otherwise pick them up once per
-    /// frame and at every step).
+    /// Pushes transform changes into the world now (queries and steps do this on their own when
+    /// any transform moved).
     static void SyncTransforms();
     /// Runs one step of `seconds` at once (tools and tests; the frame loop steps on its own).
     static void Simulate(float seconds);

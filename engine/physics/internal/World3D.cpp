@@ -668,11 +668,12 @@ void World3D::SyncTransforms() {
     for (auto& bs : _bodies) SyncBody(*bs);
     // A sync may re-place colliders (which can reorder nothing here: slots only change on removal).
     for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i]);
-    _lastSyncFrame = Time::frameCount();
+    _syncedVersion = Transform::LatestVersion();
 }
 
 void World3D::SyncForQuery() {
-    if (_lastSyncFrame != Time::frameCount()) SyncTransforms();
+    // Any transform anywhere moving bumps the latest version; when it is unchanged nothing moved.
+    if (Transform::LatestVersion() != _syncedVersion) SyncTransforms();
 }
 
 void World3D::Step(float dt) {
@@ -711,6 +712,7 @@ void World3D::Step(float dt) {
     }
     _world->stepSimulation(dt, 0, dt);
     WriteBack();
+    _syncedVersion = Transform::LatestVersion();  // the write-back's own moves are already in the world
     CollectAndDispatch();
     _stepping = false;
 }

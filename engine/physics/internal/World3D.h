@@ -142,7 +142,7 @@ private:
     std::array<uint32_t, 32> _ignoreMatrix{};  // bit b of row a: layers a and b do not meet
     Vector3 _gravity{0.0f, -9.81f, 0.0f};
     uint64_t _epochCounter = 0;
-    int64_t _lastSyncFrame = -1;
+    uint64_t _syncedVersion = 0;  // Transform::LatestVersion() when the world last matched the transforms
     bool _stepping = false;
 
     struct PairRecord {
