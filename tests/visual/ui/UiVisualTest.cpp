@@ -134,8 +134,8 @@ TEST(UiVisual, MenuWithScrollListAndFiveScripts) {
         Image* bg = Panel("Row" + std::to_string(i), content, {0.5f, 0.5f}, {0, 0}, {600, 90},
                           i % 2 ? Color(0.22f, 0.24f, 0.3f, 1) : Color(0.28f, 0.3f, 0.38f, 1));
         auto* le = bg->gameObject()->AddComponent<LayoutElement>();
-        le->PreferredHeight = 72;
-        Label(bg->transform(), row, 28, TextAnchor::MiddleLeft);
+        le->PreferredHeight = 80;
+        Label(bg->transform(), row, 25, TextAnchor::MiddleLeft);
         ++i;
     }
     Canvas::ForceUpdateCanvases();
