@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -36,12 +37,16 @@ State& S() {
 
 // Runs on SDL's audio thread: SDL_mixer hands us its whole output buffer.
 void FillDevice(void*, Uint8* stream, int len) {
-    static thread_local std::vector<float> block;
-    const int frames = len / int(2 * sizeof(int16_t));
-    block.resize(size_t(frames) * 2);
-    Mixer::Get().Render(block.data(), frames);
+    // Mixed in short pieces so the main thread never waits long for the mixer's lock.
+    constexpr int kPiece = 256;
+    float block[kPiece * 2];
     auto* out = reinterpret_cast<int16_t*>(stream);
-    for (int i = 0; i < frames * 2; ++i) out[i] = int16_t(std::lround(block[size_t(i)] * 32767.0f));
+    const int frames = len / int(2 * sizeof(int16_t));
+    for (int done = 0; done < frames; done += kPiece) {
+        const int n = std::min(kPiece, frames - done);
+        Mixer::Get().Render(block, n);
+        for (int i = 0; i < n * 2; ++i) out[done * 2 + i] = int16_t(std::lround(block[i] * 32767.0f));
+    }
 }
 
 bool OpenMixer() {
