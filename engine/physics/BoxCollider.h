@@ -4,7 +4,13 @@
 namespace engine {
 
 /// An axis-aligned box in the object's local space.
+namespace physics {
+void RegisterTypes();
+}  // namespace physics
+
 class BoxCollider : public Collider {
+    friend void physics::RegisterTypes();
+
 public:
     const char* TypeName() const override { return "BoxCollider"; }
     Kind ShapeKind() const override { return Kind::Box; }

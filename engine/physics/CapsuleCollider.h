@@ -5,7 +5,13 @@ namespace engine {
 
 /// A capsule along a local axis; height is end to end (caps included) and never less than
 /// the diameter.
+namespace physics {
+void RegisterTypes();
+}  // namespace physics
+
 class CapsuleCollider : public Collider {
+    friend void physics::RegisterTypes();
+
 public:
     enum class Direction { X = 0, Y = 1, Z = 2 };
 

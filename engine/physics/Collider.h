@@ -21,7 +21,13 @@ class World3D;
 struct ColliderState;
 }  // namespace physics::detail
 
+namespace physics {
+void RegisterTypes();
+}  // namespace physics
+
 class Collider : public Component {
+    friend void physics::RegisterTypes();
+
 public:
     enum class Kind { Box, Sphere, Capsule, Mesh };
 

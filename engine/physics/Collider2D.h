@@ -17,7 +17,13 @@ class World2D;
 struct ColliderState2D;
 }  // namespace physics::detail
 
+namespace physics {
+void RegisterTypes();
+}  // namespace physics
+
 class Collider2D : public Component {
+    friend void physics::RegisterTypes();
+
 public:
     enum class Kind { Box, Circle, Polygon, Edge };
 
@@ -51,6 +57,8 @@ private:
 };
 
 class BoxCollider2D : public Collider2D {
+    friend void physics::RegisterTypes();
+
 public:
     const char* TypeName() const override { return "BoxCollider2D"; }
     Kind ShapeKind() const override { return Kind::Box; }
@@ -62,6 +70,8 @@ private:
 };
 
 class CircleCollider2D : public Collider2D {
+    friend void physics::RegisterTypes();
+
 public:
     const char* TypeName() const override { return "CircleCollider2D"; }
     Kind ShapeKind() const override { return Kind::Circle; }
@@ -75,6 +85,8 @@ private:
 
 /// A simple polygon (convex or not, either winding); non-convex ones are split into triangles.
 class PolygonCollider2D : public Collider2D {
+    friend void physics::RegisterTypes();
+
 public:
     const char* TypeName() const override { return "PolygonCollider2D"; }
     Kind ShapeKind() const override { return Kind::Polygon; }
@@ -87,6 +99,8 @@ private:
 
 /// An open line through its points; it has no inside (OverlapPoint never hits it).
 class EdgeCollider2D : public Collider2D {
+    friend void physics::RegisterTypes();
+
 public:
     const char* TypeName() const override { return "EdgeCollider2D"; }
     Kind ShapeKind() const override { return Kind::Edge; }

@@ -8,7 +8,13 @@ namespace engine {
 
 /// A triangle mesh in local space. Static ones collide with their exact triangles (front faces
 /// for rays); convex ones, and every mesh under a Rigidbody, use the convex hull of the points.
+namespace physics {
+void RegisterTypes();
+}  // namespace physics
+
 class MeshCollider : public Collider {
+    friend void physics::RegisterTypes();
+
 public:
     const char* TypeName() const override { return "MeshCollider"; }
     Kind ShapeKind() const override { return Kind::Mesh; }

@@ -44,7 +44,13 @@ enum class CollisionDetectionMode {
     Continuous,
 };
 
+namespace physics {
+void RegisterTypes();
+}  // namespace physics
+
 class Rigidbody : public Component {
+    friend void physics::RegisterTypes();
+
 public:
     Rigidbody();
     ~Rigidbody() override;

@@ -28,7 +28,13 @@ inline RigidbodyConstraints2D operator|(RigidbodyConstraints2D a, RigidbodyConst
     return RigidbodyConstraints2D(uint32_t(a) | uint32_t(b));
 }
 
+namespace physics {
+void RegisterTypes();
+}  // namespace physics
+
 class Rigidbody2D : public Component {
+    friend void physics::RegisterTypes();
+
 public:
     Rigidbody2D();
     ~Rigidbody2D() override;

@@ -4,7 +4,13 @@
 namespace engine {
 
 /// A sphere; under a non-uniform scale its radius follows the largest axis.
+namespace physics {
+void RegisterTypes();
+}  // namespace physics
+
 class SphereCollider : public Collider {
+    friend void physics::RegisterTypes();
+
 public:
     const char* TypeName() const override { return "SphereCollider"; }
     Kind ShapeKind() const override { return Kind::Sphere; }
