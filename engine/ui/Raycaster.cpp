@@ -1,5 +1,7 @@
 #include "engine/ui/Raycaster.h"
 
+#include "engine/ui/UISystems.h"
+
 #include <algorithm>
 
 namespace engine::ui {
@@ -18,6 +20,7 @@ void Unregister(BaseRaycaster* r) {
 const std::vector<BaseRaycaster*>& BaseRaycaster::All() { return Registry(); }
 
 void BaseRaycaster::OnEnable() {
+    EnsureSystems();  // scene-only pointer events need the event system too
     auto& list = Registry();
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/meta/Reflect.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/AssetDatabase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,6 +19,14 @@ namespace engine::ui {
 
 void RegisterTypes() {
     using namespace engine::meta;
+    static const bool loaderRegistered = [] {
+        // Font files in content ("fonts/Display" finds fonts/Display.ttf); the label falls back
+        // to the default font when the file is broken.
+        AssetDatabase::Get().RegisterLoader<Font>("Font", {".ttf", ".otf", ".ttc"},
+                                                  [](const AssetFile& f, std::string&) { return Font::Load(f.file.string()); });
+        return true;
+    }();
+    (void)loaderRegistered;
     Enum<RenderMode>("RenderMode").Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay).Value("WorldSpace", RenderMode::WorldSpace);
     Enum<ScaleMode>("ScaleMode")
         .Value("ConstantPixelSize", ScaleMode::ConstantPixelSize)
