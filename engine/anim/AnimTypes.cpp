@@ -2,6 +2,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/meta/Reflect.h"
+#include "engine/scene/AssetDatabase.h"
 
 namespace engine {
 
@@ -67,6 +68,27 @@ void RegisterTypes() {
     Animation::RegisterType();
     Animator::RegisterType();
     PlayableDirector::RegisterType();
+
+    // {"asset": "anim/door_open"} fields; the module's own caches keep one object per file.
+    AssetDatabase& db = AssetDatabase::Get();
+    if (!db.HasLoader(typeid(AnimationClip)))
+        db.RegisterLoader<AnimationClip>("AnimationClip", {".json"}, [](const AssetFile& f, std::string& error) {
+            auto clip = AnimationClip::Load(f.path);
+            if (!clip) error = "not an animation clip";
+            return clip;
+        });
+    if (!db.HasLoader(typeid(AnimatorController)))
+        db.RegisterLoader<AnimatorController>("AnimatorController", {".json"}, [](const AssetFile& f, std::string& error) {
+            auto ctrl = AnimatorController::Load(f.path);
+            if (!ctrl) error = "not an animator controller";
+            return ctrl;
+        });
+    if (!db.HasLoader(typeid(TimelineAsset)))
+        db.RegisterLoader<TimelineAsset>("TimelineAsset", {".json"}, [](const AssetFile& f, std::string& error) {
+            auto timeline = TimelineAsset::Load(f.path);
+            if (!timeline) error = "not a timeline";
+            return timeline;
+        });
 }
 }  // namespace anim
 

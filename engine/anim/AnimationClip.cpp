@@ -2,10 +2,10 @@
 
 #include "engine/anim/detail/AnimJson.h"
 #include "engine/core/Log.h"
+#include "engine/scene/AssetDatabase.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -49,26 +49,21 @@ CurveInterpolation ParseInterp(const nlohmann::json& j, CurveInterpolation fallb
 }
 
 bool ReadContentFile(const std::string& path, std::string& text, std::string* resolved) {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> candidates;
-    auto addWithExt = [&candidates](const fs::path& p) {
-        candidates.push_back(p);
-        if (p.extension() != ".json") candidates.push_back(fs::path(p.string() + ".json"));
-    };
-    addWithExt(path);
-    if (const char* dir = std::getenv("BQ_CONTENT_DIR")) addWithExt(fs::path(dir) / path);
-    for (auto& c : candidates) {
-        std::error_code ec;
-        if (!fs::is_regular_file(c, ec)) continue;
-        std::ifstream in(c, std::ios::binary);
-        if (!in) continue;
+    // A path that exists as given (tools, tests) first, then the content roots.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        std::ifstream in(path, std::ios::binary);
         std::ostringstream ss;
         ss << in.rdbuf();
         text = ss.str();
-        if (resolved) *resolved = c.string();
-        return true;
+        if (resolved) *resolved = path;
+        return bool(in);
     }
-    return false;
+    std::string error;
+    if (!AssetDatabase::IsSafePath(path)) return false;
+    if (!AssetDatabase::Get().ReadText(path, {".json"}, text, error)) return false;
+    if (resolved) *resolved = path;
+    return true;
 }
 
 namespace {

@@ -15,8 +15,8 @@ std::shared_ptr<AnimationClip> ParseClip(const nlohmann::json& j, std::string* e
 AnimWrapMode ParseWrap(const nlohmann::json& j, AnimWrapMode fallback);
 CurveInterpolation ParseInterp(const nlohmann::json& j, CurveInterpolation fallback);
 
-/// Reads a content file: the path as given when it exists, else under BQ_CONTENT_DIR, with
-/// ".json" added when missing.
+/// Reads a content file: the path as given when it exists, else from the asset database's
+/// content roots (".json" added when missing).
 bool ReadContentFile(const std::string& path, std::string& text, std::string* resolved = nullptr);
 
 /// Logs a warning the first time `key` is seen (process-wide).
