@@ -26,6 +26,7 @@ public:
     static std::vector<Camera*> allCameras();
 
     const char* TypeName() const override { return "Camera"; }
+    static void RegisterType();
 
     bool Orthographic() const { return _orthographic; }
     void SetOrthographic(bool ortho) { _orthographic = ortho; }
@@ -51,9 +52,9 @@ public:
     const Rect& ViewportRect() const { return _rect; }
     void SetViewportRect(const Rect& r) { _rect = r; }
     /// Bit i set = objects on layer i are drawn.
-    uint32_t CullingMask() const { return _cullingMask; }
-    void SetCullingMask(uint32_t mask) { _cullingMask = mask; }
-    bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (_cullingMask >> layer) & 1u; }
+    uint32_t CullingMask() const { return static_cast<uint32_t>(_cullingMask); }
+    void SetCullingMask(uint32_t mask) { _cullingMask = static_cast<int32_t>(mask); }
+    bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (CullingMask() >> layer) & 1u; }
 
     /// The viewport in Screen pixels.
     Rect PixelRect() const;
@@ -89,7 +90,7 @@ private:
     CameraClearFlags _clearFlags = CameraClearFlags::SolidColor;
     Color _background{0.19f, 0.30f, 0.47f, 1.0f};
     Rect _rect{0, 0, 1, 1};
-    uint32_t _cullingMask = 0xffffffffu;
+    int32_t _cullingMask = -1;  // bit i = layer i; signed so scene files can say -1 for all
     uint64_t _enableSerial = 0;
 };
 

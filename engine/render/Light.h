@@ -19,6 +19,7 @@ public:
     static const std::vector<Light*>& All();
 
     const char* TypeName() const override { return "Light"; }
+    static void RegisterType();
 
     LightType Type() const { return _type; }
     void SetType(LightType t) { _type = t; }
@@ -33,8 +34,8 @@ public:
     float ShadowStrength() const { return _shadowStrength; }
     void SetShadowStrength(float s) { _shadowStrength = s; }
     /// Bit i set = lights objects on layer i.
-    uint32_t CullingMask() const { return _cullingMask; }
-    void SetCullingMask(uint32_t m) { _cullingMask = m; }
+    uint32_t CullingMask() const { return static_cast<uint32_t>(_cullingMask); }
+    void SetCullingMask(uint32_t m) { _cullingMask = static_cast<int32_t>(m); }
 
 protected:
     void OnEnable() override;
@@ -47,7 +48,7 @@ private:
     float _range = 10.0f;
     LightShadows _shadows = LightShadows::None;
     float _shadowStrength = 1.0f;
-    uint32_t _cullingMask = 0xffffffffu;
+    int32_t _cullingMask = -1;
 };
 
 /// Lighting that belongs to no light: ambient colour and fog.

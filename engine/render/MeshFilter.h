@@ -4,19 +4,23 @@
 #include "engine/render/Mesh.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
 class MeshFilter final : public Component {
 public:
     const char* TypeName() const override { return "MeshFilter"; }
-    const std::shared_ptr<Mesh>& mesh() const { return _mesh; }
+    static void RegisterType();
+    /// The mesh; a scene file may name a built-in one instead ("_primitive": "Sphere").
+    const std::shared_ptr<Mesh>& mesh() const;
     void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
     const std::shared_ptr<Mesh>& sharedMesh() const { return _mesh; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
 
 private:
-    std::shared_ptr<Mesh> _mesh;
+    mutable std::shared_ptr<Mesh> _mesh;
+    std::string _primitive;
 };
 
 }  // namespace engine

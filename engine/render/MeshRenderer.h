@@ -12,6 +12,7 @@ class Transform;
 class MeshRenderer final : public Renderer {
 public:
     const char* TypeName() const override { return "MeshRenderer"; }
+    static void RegisterType();
     /// The mesh drawn (from the MeshFilter), or nullptr.
     Mesh* DrawnMesh() const;
     Bounds WorldBounds() const override;

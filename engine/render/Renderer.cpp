@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -62,6 +63,20 @@ std::shared_ptr<Material> Renderer::material() {
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const { out = _block; }
+
+// ---------------------------------------------------------------- mesh filter
+
+const std::shared_ptr<Mesh>& MeshFilter::mesh() const {
+    if (!_mesh && !_primitive.empty()) {
+        for (int t = 0; t <= int(PrimitiveType::Torus); ++t)
+            if (_primitive == Mesh::PrimitiveName(PrimitiveType(t))) _mesh = Mesh::Primitive(PrimitiveType(t));
+        if (!_mesh) {
+            Log::Error("MeshFilter on '{}': no built-in mesh '{}'; showing a cube", gameObject() ? gameObject()->Path() : "", _primitive);
+            _mesh = Mesh::Primitive(PrimitiveType::Cube);
+        }
+    }
+    return _mesh;
+}
 
 // ---------------------------------------------------------------- mesh renderer
 

@@ -16,6 +16,7 @@ public:
     static const std::vector<Renderer*>& All();
 
     const char* TypeName() const override { return "Renderer"; }
+    static void RegisterType();
 
     /// The first material (shared; changing it changes every user).
     std::shared_ptr<Material> sharedMaterial() const;

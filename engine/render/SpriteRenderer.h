@@ -10,6 +10,7 @@ class SpriteRenderer final : public Renderer {
 public:
     SpriteRenderer();
     const char* TypeName() const override { return "SpriteRenderer"; }
+    static void RegisterType();
 
     const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
     void SetSprite(std::shared_ptr<Sprite> s) { _sprite = std::move(s); }
