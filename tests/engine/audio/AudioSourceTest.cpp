@@ -331,3 +331,32 @@ TEST(AudioClipDecode, ConvertsRateAndKeepsLength) {
 }
 
 }  // namespace
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// The device path on SDL's dummy driver: the audio thread mixes and advances the same voices
+// that the main thread starts and queries.
+TEST_F(AudioSourceTest, DeviceThreadAdvancesVoices) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const AudioDriver got = AudioSystem::Init(AudioDriver::Device);
+    unsetenv("SDL_AUDIODRIVER");
+    if (got != AudioDriver::Device) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    auto shortClip = Tone(300.0f, 0.1f);
+    src->SetClip(shortClip);
+    src->Play();
+    src->PlayOneShot(shortClip.get());
+    AudioSystem::Advance(10.0);  // the frame clock does nothing while a device runs
+    EXPECT_TRUE(src->IsPlaying());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((src->IsPlaying() || AudioSystem::ActiveVoiceCount() > 0) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(src->IsPlaying());
+    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 0u);
+    EXPECT_EQ(AudioSystem::Init(AudioDriver::Silent), AudioDriver::Silent);
+}
+
+}  // namespace
