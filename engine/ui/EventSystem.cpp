@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UISystems.h"
 
@@ -121,6 +122,8 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         data.UseDragThreshold = true;
         data.PressPosition = data.Position;
         data.PointerPressRaycast = data.PointerCurrentRaycast;
+        data.PressEventCamera.Reset(data.PointerCurrentRaycast.module ? data.PointerCurrentRaycast.module->EventCamera()
+                                                                      : nullptr);
         data.Used = false;
 
         GameObject* selectable = GetEventHandler<ISelectHandler>(current);
@@ -196,6 +199,7 @@ void EventSystem::ProcessPointer(PointerState& state, bool pressed, bool release
     data.PointerCurrentRaycast = _results.empty() ? RaycastResult{} : _results.front();
     state.overUI = !_results.empty() && dynamic_cast<GraphicRaycaster*>(_results.front().module) != nullptr;
     GameObject* current = data.PointerCurrentRaycast.gameObject;
+    data.EnterEventCamera.Reset(data.PointerCurrentRaycast.module ? data.PointerCurrentRaycast.module->EventCamera() : nullptr);
 
     HandleEnterExit(data, current);
     if (pressed) state.down = true;

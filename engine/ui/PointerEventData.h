@@ -5,6 +5,10 @@
 #include "engine/core/Math.h"
 #include "engine/ui/RaycastResult.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace engine::ui {
 
 enum class PointerButton { Left, Right, Middle };
@@ -32,6 +36,10 @@ struct PointerEventData {
 
     RaycastResult PointerCurrentRaycast;  ///< front-most hit this frame
     RaycastResult PointerPressRaycast;    ///< front-most hit at the press
+    /// Camera of the ray caster that found the hover / press target (empty for screen-space
+    /// canvases, whose positions already are screen positions).
+    Ref<Camera> EnterEventCamera;
+    Ref<Camera> PressEventCamera;
 
     /// Set by a handler to stop further default processing (ScrollRect uses it rarely).
     bool Used = false;

@@ -228,6 +228,12 @@ TEST_F(EventsTest, WorldSpaceCanvasIsHitThroughItsCameraAndSortsByDistance) {
     caster->SetEnabled(false);
     auto far = EventSystem::Current().RaycastAll(centre + Vector2(0, 300));
     EXPECT_TRUE(far.empty());
+    // Handlers learn which camera the press came through (none for screen canvases).
+    Press(centre);
+    EXPECT_EQ(EventSystem::Current().GetPointer(0)->PressEventCamera.Get(), cam);
+    Release(centre);
+    Press(pa);
+    EXPECT_EQ(EventSystem::Current().GetPointer(0)->PressEventCamera.Get(), nullptr);
 }
 
 TEST_F(EventsTest, DestroyingTheTargetDuringAPressIsSafe) {
