@@ -15,6 +15,8 @@ using json = nlohmann::json;
 
 void DecodeContext::PushIndex(size_t index) { _keys.push_back(fmt::format("[{}]", index)); }
 
+std::string DecodeContext::PathOf(const GameObject* go) const { return go->Path(); }
+
 std::string DecodeContext::KeyPath() const {
     std::string out;
     for (const std::string& k : _keys) {
@@ -278,7 +280,7 @@ Object* PickRefTarget(GameObject* go, const std::string& componentName, const Ty
         if (cls && !cls->IsInstance(c.get())) continue;
         if (t.refAccepts(c.get())) return c.get();
     }
-    ctx.Fail(fmt::format("'{}' has no {} component for a {}", go->Path(),
+    ctx.Fail(fmt::format("'{}' has no {} component for a {}", ctx.PathOf(go),
                          componentName.empty() ? Registry::Get().NameOf(t.refTarget) : componentName, Describe(t)));
     return nullptr;
 }
@@ -384,13 +386,13 @@ bool DecodeEvent(const TypeDesc& t, void* value, const json& j, DecodeContext& c
                         break;
                     }
                 if (!target) {
-                    c.Fail(fmt::format("'{}' has no {} component", go->Path(), cls->Name()));
+                    c.Fail(fmt::format("'{}' has no {} component", c.PathOf(go), cls->Name()));
                     return false;
                 }
             }
             SceneEventBinding& b = (*pending)[i];
             b.target = target->Id();
-            b.label = fmt::format("{}/{}.{}", go->Path(), cls->Name(), method->name);
+            b.label = fmt::format("{}/{}.{}", c.PathOf(go), cls->Name(), method->name);
             return true;
         });
     }

@@ -30,6 +30,9 @@ public:
     /// fails and returns null when it cannot.
     virtual std::shared_ptr<void> LoadAsset(const std::string& path, const TypeDesc& type) = 0;
 
+    /// An object's path as messages and event labels show it (the loader hides its scaffolding).
+    virtual std::string PathOf(const GameObject* go) const;
+
     void PushKey(std::string key) { _keys.push_back(std::move(key)); }
     void PushIndex(size_t index);
     void PopKey() { _keys.pop_back(); }

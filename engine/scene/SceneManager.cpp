@@ -120,6 +120,7 @@ bool ReadStage(Load& l) {
     l.file = l.path + ".json";
     if (!scene::detail::ParseJson(l.file, text, l.doc, error)) return Fail(l, error);
     l.builder.file = l.file;
+    l.builder.hiddenRoot = "~loading";
     if (!l.doc.is_object()) return Fail(l, l.file + ": a scene file is an object with an \"objects\" list");
     for (auto& [k, v] : l.doc.items())
         if (k != "objects" && k != "name")

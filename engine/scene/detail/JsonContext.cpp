@@ -43,6 +43,14 @@ GameObject* JsonContext::FindById(const std::string& id) {
     return go;
 }
 
+std::string JsonContext::PathOf(const GameObject* go) const {
+    std::string path = go->Path();
+    if (!hiddenRoot.empty() && path.size() > hiddenRoot.size() && path.compare(0, hiddenRoot.size(), hiddenRoot) == 0 &&
+        path[hiddenRoot.size()] == '/')
+        path.erase(0, hiddenRoot.size() + 1);
+    return path;
+}
+
 GameObject* JsonContext::FindInScope(void*, const std::string&) { return nullptr; }
 
 std::shared_ptr<void> JsonContext::LoadAsset(const std::string& path, const meta::TypeDesc& type) {

@@ -26,7 +26,10 @@ public:
     /// Runs the deferred work in order; false at the first failure.
     bool RunDeferred();
 
+    std::string PathOf(const GameObject* go) const override;
+
     std::string file;        ///< content file being read, for messages
+    std::string hiddenRoot;  ///< name of a scaffolding root left out of paths ("~loading")
     std::string objectPath;  ///< object being read ("Room/Crate"), empty at file level
 
 protected:

@@ -137,7 +137,7 @@ bool SceneBuilder::RegisterId(const json& node, GameObject* go, Scope& scope) {
     auto [slot, inserted] = scope.ids.emplace(id, go->Id());
     if (!inserted) {
         auto* other = dynamic_cast<GameObject*>(Object::Find(slot->second));
-        Fail(fmt::format("duplicate id '{}' (also used by '{}')", id, other ? other->Path() : std::string("?")));
+        Fail(fmt::format("duplicate id '{}' (also used by '{}')", id, other ? PathOf(other) : std::string("?")));
         return false;
     }
     return true;
@@ -405,7 +405,7 @@ bool SceneBuilder::ApplyOverrides(const json& list, GameObject* root) {
                     }
             if (!comp) {
                 KeyScope key(*this, "component");
-                Fail(cls ? fmt::format("'{}' has no {} component", target->Path(), typeName)
+                Fail(cls ? fmt::format("'{}' has no {} component", PathOf(target), typeName)
                          : fmt::format("unknown type '{}'", typeName));
                 return false;
             }

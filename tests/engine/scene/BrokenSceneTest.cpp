@@ -1,0 +1,136 @@
+#include "SceneFixture.h"
+
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Prefab.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BrokenScenes : SceneFixture {
+    fs::path base, root;
+    void SetUp() override {
+        SceneFixture::SetUp();
+        base = fs::temp_directory_path() / ("bq-broken-" + std::to_string(::getpid()));
+        root = base / "content";
+        fs::create_directories(root / "scenes");
+        fs::create_directories(root / "prefabs");
+        fs::create_directories(root / "items");
+        Write(base / "outside.json", R"({"type": "ItemData", "Title": "Secret"})");
+        fs::create_symlink(base / "outside.json", root / "items" / "Outside.json");
+        Write(root / "prefabs" / "Bad.json", R"({"name": "Bad", "children": [{"name": "Knob",
+            "components": [{"type": "Switch", "Colour": 1}]}]})");
+        AssetDatabase::Get().SetRoots({root.string(), BQ_TEST_CONTENT_DIR});
+    }
+    void TearDown() override {
+        SceneFixture::TearDown();
+        fs::remove_all(base);
+    }
+    static void Write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+};
+
+// One object with one Switch, whose fields are the case's.
+std::string Crate(const std::string& switchFields) {
+    return R"({"objects": [{"id": "room", "name": "Room", "children": [{"id": "crate", "name": "Crate",
+        "components": [{"type": "Switch")" +
+           (switchFields.empty() ? "" : ", " + switchFields) + "}]}]}]}";
+}
+
+}  // namespace
+
+TEST_F(BrokenScenes, EachFailsWithOneLineAndLeavesTheRunningSceneAlone) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* object;  // expected object path in the line, or null
+        const char* key;     // expected key, or null
+        const char* message;
+    };
+    const Case cases[] = {
+        {"bad JSON", R"({"objects": [{"name": "A",}]})", nullptr, nullptr, "not valid JSON at line 1"},
+        {"not a scene", R"({"things": []})", nullptr, "things", "unknown key"},
+        {"unknown type", R"({"objects": [{"name": "Crate", "components": [{"type": "Nope"}]}]})", "Crate",
+         "components[0].type", "unknown type 'Nope'"},
+        {"unknown field", Crate(R"("Colour": 1)"), "Room/Crate", "Switch.Colour", "unknown field 'Colour' on Switch"},
+        {"wrong field type", Crate(R"("Count": "many")"), "Room/Crate", "Switch.Count", "expected int"},
+        {"dangling ref", Crate(R"("Target": {"ref": "ghost"})"), "Room/Crate", "Switch.Target",
+         "no object with id 'ghost'"},
+        {"ref to a missing component", Crate(R"("Partner": {"ref": "room"})"), "Room/Crate", "Switch.Partner",
+         "'Room' has no Switch component"},
+        {"duplicate id", R"({"objects": [{"id": "a", "name": "A"}, {"id": "a", "name": "B"}]})", "B", "id",
+         "duplicate id 'a' (also used by 'A')"},
+        {"unknown method", Crate(R"("OnFlip": [{"target": {"ref": "crate"}, "component": "Switch", "method": "Explode"}])"),
+         "Room/Crate", "Switch.OnFlip[0].method", "unknown method 'Explode' on Switch"},
+        {"wrong arg kind", Crate(R"("OnFlip": [{"target": {"ref": "crate"}, "method": "SetActive", "arg": "yes"}])"),
+         "Room/Crate", "Switch.OnFlip[0].arg", "expected bool"},
+        {"event target missing", Crate(R"("OnFlip": [{"target": {"ref": "lid"}, "method": "SetActive", "arg": true}])"),
+         "Room/Crate", "Switch.OnFlip[0]", "no object with id 'lid'"},
+        {"path with ..", Crate(R"("Item": {"asset": "../outside"})"), "Room/Crate", "Switch.Item",
+         "is not a content path"},
+        {"absolute path", Crate(R"("Item": {"asset": "/etc/passwd"})"), "Room/Crate", "Switch.Item",
+         "is not a content path"},
+        {"symlink out of the root", Crate(R"("Item": {"asset": "items/Outside"})"), "Room/Crate", "Switch.Item",
+         "leads outside the content root"},
+        {"not a data asset", Crate(R"("Item": {"asset": "prefabs/TestLamp"})"), "Room/Crate", "Switch.Item",
+         "prefabs/TestLamp.json"},
+        {"missing prefab", R"({"objects": [{"prefab": "prefabs/Nope", "name": "Lamp"}]})", "Lamp", "prefab",
+         "missing prefab"},
+        {"broken prefab", R"({"objects": [{"prefab": "prefabs/Bad", "name": "Thing"}]})", "Bad/Knob",
+         "Switch.Colour", "prefabs/Bad.json"},
+        {"override of a missing child",
+         R"({"objects": [{"prefab": "prefabs/TestLamp", "overrides": [{"path": "Wick", "active": false}]}]})",
+         "Lamp", "overrides[0].path", "no object 'Wick' in the prefab"},
+        {"transform on a UI object", R"({"objects": [{"name": "P", "rectTransform": {"position": [1, 2, 3]}}]})", "P",
+         "rectTransform.position", "unknown key"},
+    };
+
+    Load("TestHall");
+    Scene* running = SceneManager::GetActiveScene();
+    const size_t scenes = Runtime::Get().Scenes().size();
+    const size_t components = Runtime::Get().LiveComponentCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(root / "scenes" / "Broken.json", c.text);
+        AssetDatabase::Get().Clear();
+        Log::ClearHistory();
+        std::string error;
+        EXPECT_FALSE(SceneManager::LoadScene("Broken", &error));
+        ASSERT_EQ(Log::History().size(), 1u);
+        const std::string& line = Log::History()[0];
+        const bool inPrefab = std::string(c.what) == "broken prefab";
+        EXPECT_NE(line.find(inPrefab ? "prefabs/Bad.json" : "scenes/Broken.json"), std::string::npos) << line;
+        if (c.object) {
+            EXPECT_NE(line.find(std::string("object '") + c.object + "'"), std::string::npos) << line;
+        }
+        if (c.key) {
+            EXPECT_NE(line.find(std::string("key '") + c.key + "'"), std::string::npos) << line;
+        }
+        EXPECT_NE(line.find(c.message), std::string::npos) << line;
+        EXPECT_NE(line.find(error), std::string::npos);
+
+        EXPECT_EQ(SceneManager::GetActiveScene(), running);
+        EXPECT_EQ(Runtime::Get().Scenes().size(), scenes);
+        EXPECT_EQ(Runtime::Get().LiveComponentCount(), components);  // nothing half-built remains
+        EXPECT_NE(GameObject::Find("Hall"), nullptr);
+    }
+}
+
+TEST_F(BrokenScenes, BrokenPrefabInstantiatesNothing) {
+    Load("TestHall");
+    const size_t components = Runtime::Get().LiveComponentCount();
+    auto prefab = AssetDatabase::Get().Load<Prefab>("prefabs/Bad");
+    ASSERT_TRUE(prefab);
+    Log::ClearHistory();
+    EXPECT_EQ(Instantiate(*prefab, GameObject::Find("Hall")->transform()), nullptr);
+    ASSERT_EQ(Log::History().size(), 1u);
+    EXPECT_NE(Log::History()[0].find("prefabs/Bad.json: object 'Bad/Knob', key 'Switch.Colour'"), std::string::npos)
+        << Log::History()[0];
+    EXPECT_EQ(GameObject::Find("Hall")->transform()->ChildCount(), 0);
+    EXPECT_EQ(Runtime::Get().LiveComponentCount(), components);
+}
