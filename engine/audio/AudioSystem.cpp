@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -94,6 +96,9 @@ AudioDriver AudioSystem::Init(AudioDriver requested) {
     State& s = S();
     audio::detail::EnsureFrameHook();
     AudioMixerGroup::Master();  // default groups exist from the start
+    // BQ_AUDIO=silent keeps windowed runs (visual checks, demos on CI) quiet.
+    if (const char* force = std::getenv("BQ_AUDIO"); force && std::string_view(force) == "silent")
+        requested = AudioDriver::Silent;
     if (requested == AudioDriver::Silent) {
         if (s.deviceOpen) {
             CloseMixer();

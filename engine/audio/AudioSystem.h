@@ -16,8 +16,9 @@ enum class AudioDriver { Silent, Device };
 
 class AudioSystem {
 public:
-    /// Chooses the driver; returns the one in use (Device falls back to Silent). The windowed
-    /// app asks for Device; `--headless` runs, tests and tools never call it or ask for Silent.
+    /// Chooses the driver; returns the one in use (Device falls back to Silent, and the
+    /// environment variable BQ_AUDIO=silent forces Silent). The windowed app asks for Device;
+    /// `--headless` runs, tests and tools never call it or ask for Silent.
     static AudioDriver Init(AudioDriver requested);
     /// Closes the device (if any) and stops every voice.
     static void Shutdown();

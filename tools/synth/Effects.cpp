@@ -32,15 +32,19 @@ void Mix(std::vector<float>& dst, const std::vector<float>& src, float gain, flo
     for (size_t i = 0; i < src.size(); ++i) dst[off + i] += src[i] * gain;
 }
 
-// A soft bell: sine partials with a slowly decaying FM shimmer.
+// A soft bell: sine partials with a slowly decaying FM shimmer. It rings for at least six decay
+// times and fades over its last fifth, so cutting it off never clicks.
 std::vector<float> Bell(float hz, float seconds, float decay, float brightness = 1.0f) {
     Osc mod, second;
-    return Render(seconds, [&, hz](float t) {
+    seconds = std::max(seconds, 6.0f * decay);
+    const float fadeFrom = 0.8f * seconds;
+    return Render(seconds, [&, hz, seconds, fadeFrom](float t) {
+        const float tailFade = t < fadeFrom ? 1.0f : (seconds - t) / (seconds - fadeFrom);
         const float env = Percussive(t, 0.004f, decay);
         const float index = brightness * 1.2f * std::exp(-t / (decay * 0.4f));
         const float m = mod.Sine(hz * 2.0f) * index;
         const float c = std::sin(kTwoPi * hz * t + m);
-        return env * (0.8f * c + 0.2f * second.Sine(hz * 3.0f) * std::exp(-t / (decay * 0.3f)));
+        return tailFade * env * (0.8f * c + 0.2f * second.Sine(hz * 3.0f) * std::exp(-t / (decay * 0.3f)));
     });
 }
 

@@ -47,8 +47,10 @@ void Note(Bus& bus, float start, float seconds, float pan, float gain, float rev
     const size_t n = ToFrames(seconds);
     const float gl = gain * std::sqrt(0.5f * (1.0f - pan));
     const float gr = gain * std::sqrt(0.5f * (1.0f + pan));
+    const size_t fade = std::min(n, ToFrames(0.03f));  // the end of a note's span never clicks
     for (size_t i = 0; i < n && from + i < bus.left.size(); ++i) {
-        const float v = fn(float(i) / kRate);
+        float v = fn(float(i) / kRate);
+        if (i + fade >= n) v *= float(n - i) / float(fade);
         bus.left[from + i] += v * gl;
         bus.right[from + i] += v * gr;
         bus.reverbSend[from + i] += v * gain * reverb;

@@ -68,7 +68,7 @@ const Expected kSounds[] = {
     {"wrong_drop", 1, 0.1f, 1.0f},      {"tile_slide", 1, 0.1f, 1.0f},     {"block_collide", 1, 0.05f, 1.0f},
     {"drag", 1, 1.0f, 4.0f},            {"success", 1, 0.5f, 2.5f},        {"failure", 1, 0.4f, 2.5f},
     {"gem_gained", 1, 0.3f, 2.0f},      {"gem_spent", 1, 0.2f, 1.5f},      {"window_open", 1, 0.1f, 1.0f},
-    {"window_close", 1, 0.1f, 1.0f},    {"level_complete", 1, 1.5f, 5.0f}, {"main", 2, 20, 40},
+    {"window_close", 1, 0.1f, 1.0f},    {"level_complete", 1, 1.5f, 6.0f}, {"main", 2, 20, 40},
     {"Level-0", 2, 20, 40},             {"Level-1", 2, 20, 40},            {"Level-2", 2, 20, 40},
     {"Level-3", 2, 20, 40},             {"Level-4", 2, 20, 40},            {"Level-5", 2, 20, 40},
     {"Level-6", 2, 20, 40},             {"Level-7", 2, 20, 40},            {"Level-8", 2, 20, 40},
