@@ -299,8 +299,11 @@ void Animator::Advance(float dt) {
     if (!_controller) return;
     if (!_initialized) Initialize();
     Ref<Animator> self(this);
+    const auto ctrl = _controller;
+    // Handlers may destroy us or swap the controller: stop walking stale state if so.
+    auto gone = [&] { return !self || _controller != ctrl; };
     dt *= _speed;
-    for (size_t li = 0; li < _layers.size() && self; ++li) {
+    for (size_t li = 0; li < _layers.size() && !gone(); ++li) {
         const AnimatorLayerDef& def = _controller->layers[li];
         LayerRuntime& layer = _layers[li];
         if (layer.state < 0) continue;
@@ -310,7 +313,7 @@ void Animator::Advance(float dt) {
         const bool fresh = layer.fresh;
         layer.fresh = false;
         FireClipEvents(cur, prevTime, layer.time, fresh);
-        if (!self) return;
+        if (gone()) return;
 
         if (layer.next >= 0) {
             const AnimatorStateDef& nxt = def.states[size_t(layer.next)];
@@ -319,10 +322,10 @@ void Animator::Advance(float dt) {
             const bool nf = layer.nextFresh;
             layer.nextFresh = false;
             FireClipEvents(nxt, prevNext, layer.nextTime, nf);
-            if (!self) return;
+            if (gone()) return;
             layer.fadeElapsed += dt;
             if (layer.fadeElapsed >= layer.fadeDuration) FinishTransition(int(li));
-            if (!self) return;
+            if (gone()) return;
         } else {
             for (const AnimatorTransitionDef& t : def.transitions) {
                 if (t.from >= 0 && t.from != layer.state) continue;
@@ -333,10 +336,10 @@ void Animator::Advance(float dt) {
                 StartTransition(int(li), t.to, t.duration, t.offset);
                 break;
             }
-            if (!self) return;
+            if (gone()) return;
         }
     }
-    if (!self) return;
+    if (gone()) return;
 
     // Pose: layers in order, later layers override; a fade mixes source and destination.
     for (size_t li = 0; li < _layers.size(); ++li) {

@@ -74,7 +74,8 @@ void EnsureCameraSystem() {
     static bool registered = [] {
         Runtime::Get().AddSystem(FramePhase::Camera, kCameraSystemOrder, "camera brain", [] {
             // Listeners may enable or disable brains: walk a copy, re-checking each.
-            std::vector<Ref<CameraBrain>> brains(Brains().begin(), Brains().end());
+            static std::vector<Ref<CameraBrain>> brains;
+            brains.assign(Brains().begin(), Brains().end());
             for (auto& ref : brains)
                 if (CameraBrain* b = ref.Get(); b && b->IsActiveAndEnabled())
                     b->ManualUpdate(b->IgnoreTimeScale() ? Time::unscaledDeltaTime() : Time::deltaTime());

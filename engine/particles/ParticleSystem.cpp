@@ -314,6 +314,7 @@ void ParticleSystem::Step(float dt) {
     }
 
     // 2. Emit.
+    if (_burstFired.size() != _desc.bursts.size()) _burstFired.assign(_desc.bursts.size(), 0);
     if (_playing && !_stopping) {
         float emitDt = dt;
         if (_delayLeft > 0.0f) {
