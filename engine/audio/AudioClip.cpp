@@ -50,8 +50,8 @@ std::shared_ptr<ClipData> Convert(const uint8_t* bytes, uint32_t len, SDL_AudioF
                                   int freq, std::string* error) {
     const int outChannels = channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, format, Uint8(channels), freq, AUDIO_S16SYS, Uint8(outChannels),
-                                        kSampleRate);
+    const int built =
+        SDL_BuildAudioCVT(&cvt, format, Uint8(channels), freq, AUDIO_S16SYS, Uint8(outChannels), kSampleRate);
     if (built < 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
@@ -159,15 +159,16 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, const st
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, const std::vector<float>& samples, int channels,
-                                             int frequency) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, const std::vector<float>& samples,
+                                             int channels, int frequency) {
     channels = std::clamp(channels, 1, 2);
     auto data = std::make_shared<ClipData>();
     data->channels = channels;
     const size_t inFrames = samples.size() / size_t(channels);
     // Linear resampling is enough for made clips (tones and test signals).
     const double ratio = frequency > 0 ? double(frequency) / kSampleRate : 1.0;
-    const size_t outFrames = frequency == kSampleRate ? inFrames : size_t(std::floor(double(inFrames) / ratio));
+    const size_t outFrames =
+        frequency == kSampleRate ? inFrames : size_t(std::floor(double(inFrames) / ratio));
     data->samples.resize(outFrames * size_t(channels));
     for (size_t f = 0; f < outFrames; ++f) {
         const double src = double(f) * ratio;
@@ -182,16 +183,26 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, const std::vector
     return std::make_shared<AudioClip>(std::move(name), std::move(data));
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() {
+    Cache().clear();
+}
 
 AudioClip::AudioClip(std::string name, Data data, std::string path)
     : Object(std::move(name)), _data(std::move(data)), _path(std::move(path)), _valid(_data != nullptr) {}
 
 AudioClip::~AudioClip() = default;
 
-int64_t AudioClip::Samples() const { return _data ? _data->Frames() : 0; }
-int AudioClip::Channels() const { return _data ? _data->channels : 0; }
-int AudioClip::Frequency() const { return kSampleRate; }
-float AudioClip::Length() const { return float(double(Samples()) / kSampleRate); }
+int64_t AudioClip::Samples() const {
+    return _data ? _data->Frames() : 0;
+}
+int AudioClip::Channels() const {
+    return _data ? _data->channels : 0;
+}
+int AudioClip::Frequency() const {
+    return kSampleRate;
+}
+float AudioClip::Length() const {
+    return float(double(Samples()) / kSampleRate);
+}
 
 }  // namespace engine

@@ -7,12 +7,14 @@
 
 namespace engine {
 
-using audio::detail::Mixer;
 using audio::detail::kSampleRate;
+using audio::detail::Mixer;
 
 namespace {
 
-int64_t Frames(float seconds) { return seconds > 0 ? int64_t(std::llround(double(seconds) * kSampleRate)) : 0; }
+int64_t Frames(float seconds) {
+    return seconds > 0 ? int64_t(std::llround(double(seconds) * kSampleRate)) : 0;
+}
 
 std::deque<AudioMixerGroup>& Groups() {
     static auto* groups = new std::deque<AudioMixerGroup>;
@@ -52,12 +54,18 @@ AudioMixerGroup* AudioMixerGroup::Effects() {
     return Find("Effects");
 }
 
-float AudioMixerGroup::Volume() const { return Mixer::Get().GroupVolume(_index); }
+float AudioMixerGroup::Volume() const {
+    return Mixer::Get().GroupVolume(_index);
+}
 void AudioMixerGroup::SetVolume(float volume, float rampSeconds) {
     Mixer::Get().SetGroupVolume(_index, volume, Frames(rampSeconds));
 }
-bool AudioMixerGroup::Mute() const { return Mixer::Get().GroupMute(_index); }
-void AudioMixerGroup::SetMute(bool mute) { Mixer::Get().SetGroupMute(_index, mute); }
+bool AudioMixerGroup::Mute() const {
+    return Mixer::Get().GroupMute(_index);
+}
+void AudioMixerGroup::SetMute(bool mute) {
+    Mixer::Get().SetGroupMute(_index, mute);
+}
 
 void AudioMixerGroup::SetMuffle(float cutoffHz, float rampSeconds) {
     Mixer::Get().SetGroupCutoff(_index, cutoffHz, Frames(rampSeconds));
@@ -65,7 +73,11 @@ void AudioMixerGroup::SetMuffle(float cutoffHz, float rampSeconds) {
 void AudioMixerGroup::ClearMuffle(float rampSeconds) {
     Mixer::Get().SetGroupCutoff(_index, audio::LowPassFilter::kOpenHz, Frames(rampSeconds));
 }
-float AudioMixerGroup::MuffleCutoff() const { return Mixer::Get().GroupCutoff(_index); }
-bool AudioMixerGroup::IsMuffled() const { return MuffleCutoff() < audio::LowPassFilter::kOpenHz; }
+float AudioMixerGroup::MuffleCutoff() const {
+    return Mixer::Get().GroupCutoff(_index);
+}
+bool AudioMixerGroup::IsMuffled() const {
+    return MuffleCutoff() < audio::LowPassFilter::kOpenHz;
+}
 
 }  // namespace engine

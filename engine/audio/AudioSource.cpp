@@ -12,11 +12,13 @@
 
 namespace engine {
 
-using audio::detail::Mixer;
 using audio::detail::kSampleRate;
+using audio::detail::Mixer;
 
 namespace {
-int64_t ToFrames(float seconds) { return seconds > 0 ? int64_t(std::llround(double(seconds) * kSampleRate)) : 0; }
+int64_t ToFrames(float seconds) {
+    return seconds > 0 ? int64_t(std::llround(double(seconds) * kSampleRate)) : 0;
+}
 }  // namespace
 
 AudioSource::AudioSource() = default;
@@ -45,13 +47,17 @@ void AudioSource::SyncEmitter() {
     if (_emitter) Mixer::Get().SetEmitterParams(_emitter, _volume, _mute, _pitch, GroupIndex());
 }
 
-void AudioSource::Awake() { EnsureEmitter(); }
+void AudioSource::Awake() {
+    EnsureEmitter();
+}
 
 void AudioSource::OnEnable() {
     if (_playOnAwake && _clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     if (_emitter) Mixer::Get().DestroyEmitter(_emitter);
@@ -93,8 +99,12 @@ void AudioSource::StartMain(float delaySeconds) {
     _voice = m.StartVoice(e, _clip->SampleData(), start);
 }
 
-void AudioSource::Play() { StartMain(0); }
-void AudioSource::PlayDelayed(float seconds) { StartMain(std::max(0.0f, seconds)); }
+void AudioSource::Play() {
+    StartMain(0);
+}
+void AudioSource::PlayDelayed(float seconds) {
+    StartMain(std::max(0.0f, seconds));
+}
 
 void AudioSource::Pause() {
     if (!_emitter || _paused) return;
@@ -121,7 +131,9 @@ bool AudioSource::IsPlaying() const {
     return _voice && !_paused && Mixer::Get().VoiceInfo(_voice).active;
 }
 
-void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) { PlayOneShotDelayed(clip, 0, volumeScale); }
+void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
+    PlayOneShotDelayed(clip, 0, volumeScale);
+}
 
 void AudioSource::PlayOneShotDelayed(const AudioClip* clip, float delaySeconds, float volumeScale) {
     if (!clip) return;

@@ -19,8 +19,8 @@
 
 namespace engine {
 
-using audio::detail::Mixer;
 using audio::detail::kSampleRate;
+using audio::detail::Mixer;
 
 namespace {
 
@@ -133,9 +133,13 @@ void AudioSystem::Shutdown() {
     ResetForTests();
 }
 
-AudioDriver AudioSystem::Driver() { return S().driver; }
+AudioDriver AudioSystem::Driver() {
+    return S().driver;
+}
 
-int AudioSystem::SampleRate() { return kSampleRate; }
+int AudioSystem::SampleRate() {
+    return kSampleRate;
+}
 
 void AudioSystem::Advance(double seconds) {
     State& s = S();
@@ -159,7 +163,9 @@ void AudioSystem::PlayOneShot(const AudioClip* clip, float volume, float delaySe
     m.StartVoice(s.looseEmitter, clip->SampleData(), start);
 }
 
-size_t AudioSystem::ActiveVoiceCount() { return Mixer::Get().ActiveVoiceCount(); }
+size_t AudioSystem::ActiveVoiceCount() {
+    return Mixer::Get().ActiveVoiceCount();
+}
 
 void AudioSystem::ResetForTests() {
     Mixer::Get().ResetForTests();

@@ -35,7 +35,9 @@ void AudioSource::RegisterType() {
         .Method("SetLoop", &AudioSource::SetLoop);
 }
 
-void AudioListener::RegisterType() { meta::Class<AudioListener>("AudioListener").Base<Component>(); }
+void AudioListener::RegisterType() {
+    meta::Class<AudioListener>("AudioListener").Base<Component>();
+}
 
 namespace audio {
 

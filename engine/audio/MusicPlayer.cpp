@@ -10,9 +10,9 @@
 
 namespace engine {
 
+using audio::detail::kSampleRate;
 using audio::detail::Mixer;
 using audio::detail::VoiceId;
-using audio::detail::kSampleRate;
 
 namespace {
 
@@ -33,7 +33,9 @@ MusicState& M() {
     return *state;
 }
 
-int64_t Frames(float seconds) { return seconds > 0 ? int64_t(std::llround(double(seconds) * kSampleRate)) : 0; }
+int64_t Frames(float seconds) {
+    return seconds > 0 ? int64_t(std::llround(double(seconds) * kSampleRate)) : 0;
+}
 
 void FadeOutCurrent(MusicState& s, float fadeSeconds) {
     if (!s.voice) return;
@@ -76,7 +78,9 @@ void MusicPlayer::Stop(float fadeSeconds) {
     s.current.reset();
 }
 
-const std::shared_ptr<AudioClip>& MusicPlayer::Current() { return M().current; }
+const std::shared_ptr<AudioClip>& MusicPlayer::Current() {
+    return M().current;
+}
 
 bool MusicPlayer::IsPlaying() {
     MusicState& s = M();

@@ -22,10 +22,18 @@ struct Sound {
     float Seconds() const { return float(Frames()) / kRate; }
 };
 
-inline size_t ToFrames(float seconds) { return size_t(std::max(0.0f, seconds) * kRate + 0.5f); }
-inline float MidiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
-inline float DbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
-inline float GainToDb(float g) { return g > 1e-9f ? 20.0f * std::log10(g) : -180.0f; }
+inline size_t ToFrames(float seconds) {
+    return size_t(std::max(0.0f, seconds) * kRate + 0.5f);
+}
+inline float MidiToHz(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
+inline float DbToGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+inline float GainToDb(float g) {
+    return g > 1e-9f ? 20.0f * std::log10(g) : -180.0f;
+}
 
 /// Deterministic noise and choices (same sounds on every machine).
 class Rng {
@@ -37,8 +45,8 @@ public:
         _s ^= _s << 5;
         return _s;
     }
-    float Uniform() { return float(Next() >> 8) / float(1u << 24); }  ///< [0, 1)
-    float Bipolar() { return Uniform() * 2.0f - 1.0f; }                 ///< [-1, 1)
+    float Uniform() { return float(Next() >> 8) / float(1u << 24); }                ///< [0, 1)
+    float Bipolar() { return Uniform() * 2.0f - 1.0f; }                             ///< [-1, 1)
     int Range(int lo, int hi) { return lo + int(Next() % uint32_t(hi - lo + 1)); }  ///< [lo, hi]
 
 private:

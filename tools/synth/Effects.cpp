@@ -95,7 +95,8 @@ Sound Combine() {
     Rng rng(11);
     Svf air;
     air.Set(7000.0f, 0.7f);
-    auto sparkle = Render(0.45f, [&](float t) { return air.High(rng.Bipolar()) * Percussive(t, 0.05f, 0.12f); });
+    auto sparkle =
+        Render(0.45f, [&](float t) { return air.High(rng.Bipolar()) * Percussive(t, 0.05f, 0.12f); });
     Mix(s, sparkle, 0.12f, 0.05f);
     AddReverb(s, 0.45f, 0.6f);
     return {"combine", 1, s};
@@ -170,7 +171,8 @@ Sound Drag() {
 Sound Success() {
     std::vector<float> s;
     const float notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6
-    for (int i = 0; i < 4; ++i) Mix(s, Bell(MidiToHz(notes[i]), 0.9f, 0.35f), i == 3 ? 0.6f : 0.45f, 0.09f * float(i));
+    for (int i = 0; i < 4; ++i)
+        Mix(s, Bell(MidiToHz(notes[i]), 0.9f, 0.35f), i == 3 ? 0.6f : 0.45f, 0.09f * float(i));
     AddReverb(s, 0.4f, 0.7f);
     return {"success", 1, s};
 }
@@ -202,7 +204,8 @@ Sound GemGained() {
     Svf air;
     air.Set(9000.0f, 0.7f);
     auto glint = Render(0.5f, [&](float t) {
-        return air.High(rng.Bipolar()) * Percussive(t, 0.02f, 0.1f) * (0.6f + 0.4f * std::sin(kTwoPi * 30.0f * t));
+        return air.High(rng.Bipolar()) * Percussive(t, 0.02f, 0.1f) *
+               (0.6f + 0.4f * std::sin(kTwoPi * 30.0f * t));
     });
     Mix(s, glint, 0.1f, 0.04f);
     AddReverb(s, 0.4f, 0.6f);
@@ -211,7 +214,7 @@ Sound GemGained() {
 
 Sound GemSpent() {
     std::vector<float> s;
-    Mix(s, Bell(MidiToHz(83), 0.35f, 0.12f, 1.3f), 0.5f, 0.0f);  // B5
+    Mix(s, Bell(MidiToHz(83), 0.35f, 0.12f, 1.3f), 0.5f, 0.0f);   // B5
     Mix(s, Bell(MidiToHz(76), 0.45f, 0.16f, 1.0f), 0.5f, 0.07f);  // E5
     AddReverb(s, 0.25f, 0.35f);
     return {"gem_spent", 1, s};

@@ -80,7 +80,8 @@ Sound Compose(const PieceDesc& d) {
     Bus bus(loopFrames + ToFrames(tail));
     Rng rng(d.seed);
 
-    const std::vector<int> pent = d.minor ? std::vector<int>{0, 3, 5, 7, 10} : std::vector<int>{0, 2, 4, 7, 9};
+    const std::vector<int> pent =
+        d.minor ? std::vector<int>{0, 3, 5, 7, 10} : std::vector<int>{0, 2, 4, 7, 9};
     const float slowLfo = 2.0f / loop;  // two cycles per loop
 
     for (int b = 0; b < bars; ++b) {
@@ -118,9 +119,10 @@ Sound Compose(const PieceDesc& d) {
             const float hz = MidiToHz(float(bassNote));
             const Adsr env{0.02f, 0.25f, 0.6f, 0.2f};
             const float hold = 2 * beat - 0.1f;
-            Note(bus, t0 + float(h) * 2 * beat, env.Length(hold), 0.0f, 0.22f, 0.05f, 0.0f, [&, hz, hold](float t) {
-                return (s.Sine(hz) * 0.85f + tri.Triangle(hz * 2.0f) * 0.15f) * env.At(t, hold);
-            });
+            Note(bus, t0 + float(h) * 2 * beat, env.Length(hold), 0.0f, 0.22f, 0.05f, 0.0f,
+                 [&, hz, hold](float t) {
+                     return (s.Sine(hz) * 0.85f + tri.Triangle(hz * 2.0f) * 0.15f) * env.At(t, hold);
+                 });
         }
 
         // Pulse: soft plucked eighths on the chord's tones, alternating sides.
@@ -148,12 +150,8 @@ Sound Compose(const PieceDesc& d) {
 
     // Melody: a four-bar phrase, then its answer that comes home to the root.
     static const std::vector<std::vector<std::pair<int, int>>> kRhythms{
-        {{0, 2}, {2, 1}, {3, 1}, {4, 4}},
-        {{0, 3}, {3, 1}, {4, 2}, {6, 2}},
-        {{0, 4}, {4, 2}, {6, 2}},
-        {{0, 2}, {2, 2}, {4, 4}},
-        {{1, 1}, {2, 2}, {4, 3}, {7, 1}},
-        {{0, 6}, {6, 2}},
+        {{0, 2}, {2, 1}, {3, 1}, {4, 4}}, {{0, 3}, {3, 1}, {4, 2}, {6, 2}}, {{0, 4}, {4, 2}, {6, 2}},
+        {{0, 2}, {2, 2}, {4, 4}},         {{1, 1}, {2, 2}, {4, 3}, {7, 1}}, {{0, 6}, {6, 2}},
     };
     std::vector<int> phraseRhythm;
     for (int b = 0; b < 4; ++b) phraseRhythm.push_back(rng.Range(0, int(kRhythms.size()) - 1));
@@ -175,7 +173,8 @@ Sound Compose(const PieceDesc& d) {
             Note(bus, start, len + 1.2f, 0.1f * rng.Bipolar(), 0.16f, 0.5f, 0.35f, [&, hz, decay](float t) {
                 const float index = (0.6f + 0.8f * d.brightness) * std::exp(-t / 0.3f);
                 const float c = std::sin(kTwoPi * hz * t + index * mod.Sine(hz * 2.0f));
-                return Percussive(t, 0.006f, decay) * (0.85f * c + 0.15f * s2.Sine(hz * 3.0f) * std::exp(-t / 0.2f));
+                return Percussive(t, 0.006f, decay) *
+                       (0.85f * c + 0.15f * s2.Sine(hz * 3.0f) * std::exp(-t / 0.2f));
             });
         }
     }
@@ -212,17 +211,17 @@ std::vector<Sound> MakeMusic() {
     // The menu piece and one piece per level digit (a level scene plays "Level-" + its last
     // digit). Keys, tempi and moods differ so neighbouring levels do not sound alike.
     const std::vector<PieceDesc> pieces{
-        {"main", 101, 65, 84.0f, false, kSoftMajor, 0.45f},           // F major, unhurried
-        {"Level-1", 201, 60, 88.0f, false, kPopMajor, 0.5f},          // C major
-        {"Level-2", 202, 62, 86.0f, false, kDreamMajor, 0.4f},        // D major
-        {"Level-3", 203, 57, 82.0f, true, kCalmMinor, 0.35f},         // A minor
-        {"Level-4", 204, 67, 90.0f, false, kLiftMajor, 0.55f},        // G major
-        {"Level-5", 205, 63, 84.0f, false, kSoftMajor, 0.45f},        // E flat major
-        {"Level-6", 206, 64, 80.0f, true, kWistfulMinor, 0.3f},       // E minor
-        {"Level-7", 207, 58, 88.0f, false, kPopMajor, 0.5f},          // B flat major
-        {"Level-8", 208, 62, 84.0f, true, kCalmMinor, 0.4f},          // D minor
-        {"Level-9", 209, 69, 86.0f, false, kDreamMajor, 0.5f},        // A major
-        {"Level-0", 210, 60, 82.0f, true, kWistfulMinor, 0.35f},      // C minor
+        {"main", 101, 65, 84.0f, false, kSoftMajor, 0.45f},       // F major, unhurried
+        {"Level-1", 201, 60, 88.0f, false, kPopMajor, 0.5f},      // C major
+        {"Level-2", 202, 62, 86.0f, false, kDreamMajor, 0.4f},    // D major
+        {"Level-3", 203, 57, 82.0f, true, kCalmMinor, 0.35f},     // A minor
+        {"Level-4", 204, 67, 90.0f, false, kLiftMajor, 0.55f},    // G major
+        {"Level-5", 205, 63, 84.0f, false, kSoftMajor, 0.45f},    // E flat major
+        {"Level-6", 206, 64, 80.0f, true, kWistfulMinor, 0.3f},   // E minor
+        {"Level-7", 207, 58, 88.0f, false, kPopMajor, 0.5f},      // B flat major
+        {"Level-8", 208, 62, 84.0f, true, kCalmMinor, 0.4f},      // D minor
+        {"Level-9", 209, 69, 86.0f, false, kDreamMajor, 0.5f},    // A major
+        {"Level-0", 210, 60, 82.0f, true, kWistfulMinor, 0.35f},  // C minor
     };
     std::vector<std::future<Sound>> jobs;
     for (const auto& p : pieces) jobs.push_back(std::async(std::launch::async, Compose, std::cref(p)));

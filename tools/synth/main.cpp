@@ -14,7 +14,9 @@
 
 namespace {
 
-void Put16(std::ofstream& f, uint16_t v) { f.put(char(v & 0xff)).put(char(v >> 8)); }
+void Put16(std::ofstream& f, uint16_t v) {
+    f.put(char(v & 0xff)).put(char(v >> 8));
+}
 void Put32(std::ofstream& f, uint32_t v) {
     Put16(f, uint16_t(v & 0xffff));
     Put16(f, uint16_t(v >> 16));

@@ -10,7 +10,9 @@ namespace {
 constexpr int kSubBlock = 64;  // frames between cutoff and group-gain updates
 constexpr size_t kMaxVoices = 256;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 }  // namespace
 
 Mixer& Mixer::Get() {

@@ -27,11 +27,11 @@ struct ClipData {
 };
 using ClipPtr = std::shared_ptr<const ClipData>;
 
-using VoiceId = uint64_t;   ///< 0 is none; never reused
+using VoiceId = uint64_t;    ///< 0 is none; never reused
 using EmitterId = uint32_t;  ///< 0 is none; never reused
 
 struct VoiceStart {
-    float gain = 1.0f;         ///< the voice's own scale (one-shot volume, music track level)
+    float gain = 1.0f;  ///< the voice's own scale (one-shot volume, music track level)
     bool loop = false;
     int64_t delayFrames = 0;  ///< output frames to wait before the first sample
     double startFrame = 0;    ///< position in the clip to start from

@@ -4,25 +4,14 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/meta/Reflect.h"
 
 using namespace engine;
 using namespace audiotest;
 
 namespace {
 
-class AudioSourceTest : public AudioTest {
-protected:
-    void SetUp() override {
-        AudioTest::SetUp();
-        go = GameObject::Create("Speaker");
-        src = go->AddComponent<AudioSource>();
-        src->SetPlayOnAwake(false);
-        second = Tone(440.0f, 1.0f);
-    }
-    GameObject* go = nullptr;
-    AudioSource* src = nullptr;
-    std::shared_ptr<AudioClip> second;
-};
+class AudioSourceTest : public SourceTest {};
 
 TEST_F(AudioSourceTest, OneSecondClipPlaysForOneSecondOfFrameTime) {
     src->SetClip(second);
@@ -209,66 +198,6 @@ TEST_F(AudioSourceTest, PlayOnAwakeAndDisableAndDestroy) {
     EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 0u) << "a destroyed source takes its sounds with it";
 }
 
-TEST_F(AudioSourceTest, MissingClipLogsOnceAndPlaysSilence) {
-    Log::ClearHistory();
-    auto a = AudioClip::Load("audio/no_such_sound_here");
-    AudioClip::ClearCache();
-    auto b = AudioClip::Load("audio/no_such_sound_here");
-    ASSERT_TRUE(a && b);
-    EXPECT_FALSE(a->IsValid());
-    EXPECT_FLOAT_EQ(a->Length(), 0.0f);
-    EXPECT_EQ(a->Name(), "no_such_sound_here");
-    int lines = 0;
-    for (const auto& l : Log::History()) lines += l.find("no_such_sound_here") != std::string::npos;
-    EXPECT_EQ(lines, 1);
-
-    src->SetClip(b);
-    src->Play();
-    src->PlayOneShot(b.get());
-    Frames(1);
-    EXPECT_FALSE(src->IsPlaying());
-    EXPECT_NEAR(Rms(RenderLeft(512)), 0.0f, 1e-9f);
-}
-
-TEST_F(AudioSourceTest, UndecodableFileLogsAndPlaysSilence) {
-    const std::string file = ::testing::TempDir() + "broken.wav";
-    {
-        FILE* f = std::fopen(file.c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fputs("RIFF\x10\0\0\0WAVEjunkjunkjunk", f);
-        std::fclose(f);
-    }
-    Log::ClearHistory();
-    auto clip = AudioClip::Load(file);
-    EXPECT_FALSE(clip->IsValid());
-    EXPECT_TRUE(Log::Contains("broken.wav"));
-}
-
-}  // namespace
-
-namespace {
-
-// Asking for the sound card never fails: without one (CI, these machines) the silent driver
-// takes over and clips still end on time.
-TEST_F(AudioSourceTest, DeviceRequestFallsBackToSilence) {
-    const AudioDriver got = AudioSystem::Init(AudioDriver::Device);
-    EXPECT_TRUE(got == AudioDriver::Device || got == AudioDriver::Silent);
-    EXPECT_EQ(AudioSystem::Driver(), got);
-    if (got == AudioDriver::Silent) {
-        src->SetClip(second);
-        src->Play();
-        Frames(60);
-        EXPECT_FALSE(src->IsPlaying());
-    }
-    EXPECT_EQ(AudioSystem::Init(AudioDriver::Silent), AudioDriver::Silent);
-}
-
-}  // namespace
-
-#include "engine/meta/Reflect.h"
-
-namespace {
-
 // Scene files write registered fields straight into the component; playback must honour them.
 TEST_F(AudioSourceTest, FieldsWrittenByTheRegistryReachTheMixer) {
     audio::RegisterTypes();
@@ -284,79 +213,6 @@ TEST_F(AudioSourceTest, FieldsWrittenByTheRegistryReachTheMixer) {
     EXPECT_EQ(src->OutputGroup()->Name(), "Music");
     RenderLeft(64);
     EXPECT_NEAR(RenderLeft(64)[0], 0.25f, 1e-3f);
-}
-
-}  // namespace
-
-namespace {
-
-// Files at other rates and channel counts are converted to the mixer's 44.1 kHz when loaded,
-// so their length in seconds is kept.
-TEST(AudioClipDecode, ConvertsRateAndKeepsLength) {
-    struct Case {
-        int rate, channels;
-        float seconds;
-    };
-    for (const Case c : {Case{22050, 1, 0.5f}, Case{48000, 2, 0.25f}, Case{44100, 2, 1.0f}, Case{8000, 1, 2.0f}}) {
-        SCOPED_TRACE(c.rate);
-        const std::string file =
-            ::testing::TempDir() + "rate" + std::to_string(c.rate) + "_" + std::to_string(c.channels) + ".wav";
-        const uint32_t frames = uint32_t(float(c.rate) * c.seconds);
-        const uint32_t bytes = frames * uint32_t(c.channels) * 2;
-        std::vector<uint8_t> w;
-        auto put = [&](uint32_t v, int n) {
-            for (int i = 0; i < n; ++i) w.push_back(uint8_t(v >> (8 * i)));
-        };
-        for (char ch : std::string("RIFF")) w.push_back(uint8_t(ch));
-        put(36 + bytes, 4);
-        for (char ch : std::string("WAVEfmt ")) w.push_back(uint8_t(ch));
-        put(16, 4), put(1, 2), put(uint32_t(c.channels), 2), put(uint32_t(c.rate), 4);
-        put(uint32_t(c.rate * c.channels * 2), 4), put(uint32_t(c.channels * 2), 2), put(16, 2);
-        for (char ch : std::string("data")) w.push_back(uint8_t(ch));
-        put(bytes, 4);
-        for (uint32_t f = 0; f < frames * uint32_t(c.channels); ++f) put(uint32_t(uint16_t(int16_t(8000))), 2);
-        FILE* out = std::fopen(file.c_str(), "wb");
-        ASSERT_TRUE(out);
-        std::fwrite(w.data(), 1, w.size(), out);
-        std::fclose(out);
-
-        auto clip = AudioClip::Load(file);
-        ASSERT_TRUE(clip->IsValid());
-        EXPECT_EQ(clip->Channels(), c.channels);
-        EXPECT_EQ(clip->Frequency(), 44100);
-        EXPECT_NEAR(clip->Length(), c.seconds, 0.005f);
-        const int16_t mid = clip->SampleData()->samples[clip->SampleData()->samples.size() / 2];
-        EXPECT_NEAR(mid, 8000, 80) << "level survives conversion";
-    }
-}
-
-}  // namespace
-
-#include <chrono>
-#include <cstdlib>
-#include <thread>
-
-namespace {
-
-// The device path on SDL's dummy driver: the audio thread mixes and advances the same voices
-// that the main thread starts and queries.
-TEST_F(AudioSourceTest, DeviceThreadAdvancesVoices) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const AudioDriver got = AudioSystem::Init(AudioDriver::Device);
-    unsetenv("SDL_AUDIODRIVER");
-    if (got != AudioDriver::Device) GTEST_SKIP() << "SDL's dummy audio driver is not available";
-    auto shortClip = Tone(300.0f, 0.1f);
-    src->SetClip(shortClip);
-    src->Play();
-    src->PlayOneShot(shortClip.get());
-    AudioSystem::Advance(10.0);  // the frame clock does nothing while a device runs
-    EXPECT_TRUE(src->IsPlaying());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((src->IsPlaying() || AudioSystem::ActiveVoiceCount() > 0) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_FALSE(src->IsPlaying());
-    EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 0u);
-    EXPECT_EQ(AudioSystem::Init(AudioDriver::Silent), AudioDriver::Silent);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // Shared set-up for the audio tests: a clean runtime on the silent driver, and made clips.
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/detail/Mixer.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -21,7 +23,8 @@ constexpr int kRate = engine::audio::detail::kSampleRate;
 inline std::shared_ptr<engine::AudioClip> Tone(float hz, float seconds, float amplitude = 0.5f,
                                                const char* name = "tone") {
     std::vector<float> s(size_t(seconds * kRate));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(2.0f * 3.14159265f * hz * float(i) / kRate);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = amplitude * std::sin(2.0f * 3.14159265f * hz * float(i) / kRate);
     return engine::AudioClip::Create(name, s);
 }
 
@@ -63,6 +66,21 @@ protected:
         engine::AudioSystem::ResetForTests();
         engine::Time::SetTimeScale(1.0f);
     }
+};
+
+/// With one active source (not playing on awake) and a 1 s tone.
+class SourceTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        go = engine::GameObject::Create("Speaker");
+        src = go->AddComponent<engine::AudioSource>();
+        src->SetPlayOnAwake(false);
+        second = Tone(440.0f, 1.0f);
+    }
+    engine::GameObject* go = nullptr;
+    engine::AudioSource* src = nullptr;
+    std::shared_ptr<engine::AudioClip> second;
 };
 
 }  // namespace audiotest

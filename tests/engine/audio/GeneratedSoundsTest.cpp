@@ -26,7 +26,8 @@ bool ReadWav(const std::string& file, Wav& wav) {
     std::vector<char> b(size_t(in.tellg()));
     in.seekg(0);
     in.read(b.data(), std::streamsize(b.size()));
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVE", 4)) return false;
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVE", 4))
+        return false;
     auto u32 = [&](size_t at) {
         uint32_t v;
         std::memcpy(&v, b.data() + at, 4);
@@ -54,7 +55,9 @@ bool ReadWav(const std::string& file, Wav& wav) {
     return wav.channels > 0 && !wav.samples.empty();
 }
 
-std::string AudioDir() { return BQ_TEST_GENERATED_AUDIO; }
+std::string AudioDir() {
+    return BQ_TEST_GENERATED_AUDIO;
+}
 
 struct Expected {
     const char* name;
@@ -63,15 +66,33 @@ struct Expected {
 };
 
 const Expected kSounds[] = {
-    {"button_click_1", 1, 0.03f, 0.3f}, {"button_click_2", 1, 0.03f, 0.3f}, {"button_click_3", 1, 0.03f, 0.3f},
-    {"pickup", 1, 0.1f, 1.0f},          {"drop", 1, 0.1f, 1.0f},           {"combine", 1, 0.3f, 2.0f},
-    {"wrong_drop", 1, 0.1f, 1.0f},      {"tile_slide", 1, 0.1f, 1.0f},     {"block_collide", 1, 0.05f, 1.0f},
-    {"drag", 1, 1.0f, 4.0f},            {"success", 1, 0.5f, 2.5f},        {"failure", 1, 0.4f, 2.5f},
-    {"gem_gained", 1, 0.3f, 2.0f},      {"gem_spent", 1, 0.2f, 1.5f},      {"window_open", 1, 0.1f, 1.0f},
-    {"window_close", 1, 0.1f, 1.0f},    {"level_complete", 1, 1.5f, 6.0f}, {"main", 2, 20, 40},
-    {"Level-0", 2, 20, 40},             {"Level-1", 2, 20, 40},            {"Level-2", 2, 20, 40},
-    {"Level-3", 2, 20, 40},             {"Level-4", 2, 20, 40},            {"Level-5", 2, 20, 40},
-    {"Level-6", 2, 20, 40},             {"Level-7", 2, 20, 40},            {"Level-8", 2, 20, 40},
+    {"button_click_1", 1, 0.03f, 0.3f},
+    {"button_click_2", 1, 0.03f, 0.3f},
+    {"button_click_3", 1, 0.03f, 0.3f},
+    {"pickup", 1, 0.1f, 1.0f},
+    {"drop", 1, 0.1f, 1.0f},
+    {"combine", 1, 0.3f, 2.0f},
+    {"wrong_drop", 1, 0.1f, 1.0f},
+    {"tile_slide", 1, 0.1f, 1.0f},
+    {"block_collide", 1, 0.05f, 1.0f},
+    {"drag", 1, 1.0f, 4.0f},
+    {"success", 1, 0.5f, 2.5f},
+    {"failure", 1, 0.4f, 2.5f},
+    {"gem_gained", 1, 0.3f, 2.0f},
+    {"gem_spent", 1, 0.2f, 1.5f},
+    {"window_open", 1, 0.1f, 1.0f},
+    {"window_close", 1, 0.1f, 1.0f},
+    {"level_complete", 1, 1.5f, 6.0f},
+    {"main", 2, 20, 40},
+    {"Level-0", 2, 20, 40},
+    {"Level-1", 2, 20, 40},
+    {"Level-2", 2, 20, 40},
+    {"Level-3", 2, 20, 40},
+    {"Level-4", 2, 20, 40},
+    {"Level-5", 2, 20, 40},
+    {"Level-6", 2, 20, 40},
+    {"Level-7", 2, 20, 40},
+    {"Level-8", 2, 20, 40},
     {"Level-9", 2, 20, 40},
 };
 

@@ -16,7 +16,8 @@ float FilterGainDb(float cutoff, float hz) {
     f.SetCutoff(cutoff, kRate);
     const int n = kRate / 2;
     std::vector<float> s(size_t(n) * 2);
-    for (int i = 0; i < n; ++i) s[size_t(i) * 2] = s[size_t(i) * 2 + 1] = std::sin(2.0f * 3.14159265f * hz * float(i) / kRate);
+    for (int i = 0; i < n; ++i)
+        s[size_t(i) * 2] = s[size_t(i) * 2 + 1] = std::sin(2.0f * 3.14159265f * hz * float(i) / kRate);
     std::vector<float> in(s.begin() + 8192, s.end());
     f.Process(s.data(), n, 2);
     std::vector<float> out(s.begin() + 8192, s.end());
