@@ -251,7 +251,8 @@ void EventSystem::Process() {
         bool held = Input::GetMouseButton(0);
         auto it = _pointers.find(0);
         bool moved = mouse != _lastMouse;
-        if (down || up || held || moved || it != _pointers.end()) {
+        float wheel = Input::mouseScrollDelta();
+        if (down || up || held || moved || wheel != 0.0f || it != _pointers.end()) {
             auto [jt, fresh] = _pointers.try_emplace(0);
             PointerState& state = jt->second;
             state.data.PointerId = 0;
@@ -259,7 +260,7 @@ void EventSystem::Process() {
             Vector2 pos = (moved || down || held || fresh) ? mouse : state.data.Position;
             Vector2 delta = fresh ? Vector2(0.0f) : pos - state.data.Position;
             if (state.down && !held && !up) up = true;  // the press vanished
-            state.data.ScrollDelta = Input::mouseScrollDelta();
+            state.data.ScrollDelta = wheel;
             ProcessPointer(state, down && !state.down, up && (state.down || down), pos, delta);
         }
     }

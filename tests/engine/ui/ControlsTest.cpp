@@ -189,6 +189,16 @@ TEST_F(ScrollTest, DragMovesContentAndKeepsItInsideAfterRelease) {
     EXPECT_NEAR(content->AnchoredPosition().y, 0.0f, 0.5f);
 }
 
+TEST_F(ScrollTest, WheelScrollsWhereTheMouseIs) {
+    // The mouse starts in the middle of the screen, over the list.
+    Input::InjectScroll(-2.0f);  // towards the user: further down the list
+    Frame();
+    EXPECT_NEAR(content->AnchoredPosition().y, 2 * scroll->ScrollSensitivity(), 0.01f);
+    Input::InjectScroll(5.0f);
+    Frame(30);
+    EXPECT_NEAR(content->AnchoredPosition().y, 0.0f, 0.5f);  // past the top, pulled back
+}
+
 TEST_F(ScrollTest, ButtonsInsideStillClickAndDraggingCancelsTheirClick) {
     auto* item = FindElement("Canvas/Scroll/Content/Item0")->gameObject()->AddComponent<Button>();
     int clicks = 0;
