@@ -6,11 +6,9 @@
 
 #include <cstdlib>
 
-#ifdef BQ_AUDIO_ASSET_DATABASE
 #include "engine/scene/AssetDatabase.h"
 
 #include <algorithm>
-#endif
 
 namespace engine {
 
@@ -44,7 +42,6 @@ namespace audio {
 void RegisterTypes() {
     AudioSource::RegisterType();
     AudioListener::RegisterType();
-#ifdef BQ_AUDIO_ASSET_DATABASE
     AssetDatabase& db = AssetDatabase::Get();
     if (!db.HasLoader(typeid(AudioClip))) {
         // An undecodable file still loads, as an empty clip that plays silence (logged once).
@@ -61,7 +58,6 @@ void RegisterTypes() {
         roots.push_back(generated);
         db.SetRoots(std::move(roots));
     }
-#endif
 }
 
 }  // namespace audio

@@ -1,9 +1,7 @@
 // The synthesized sounds the game names: present, well-formed, audible and never clipped.
 #include "AudioTestSupport.h"
 
-#ifdef BQ_AUDIO_ASSET_DATABASE
 #include "engine/scene/AssetDatabase.h"
-#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -159,7 +157,6 @@ TEST(GeneratedSounds, LoadThroughTheAssetPath) {
     EXPECT_EQ(AudioClip::Load("audio/main.wav"), music) << "cached by path";
 }
 
-#ifdef BQ_AUDIO_ASSET_DATABASE
 // Scene files name clips as assets; the database finds the generated ones and shares the
 // clip AudioClip::Load gives.
 TEST(GeneratedSounds, AssetDatabaseLoadsClips) {
@@ -169,6 +166,5 @@ TEST(GeneratedSounds, AssetDatabaseLoadsClips) {
     EXPECT_TRUE(clip->IsValid());
     EXPECT_EQ(clip, AudioClip::Load("audio/pickup"));
 }
-#endif
 
 }  // namespace
