@@ -1015,7 +1015,7 @@ std::vector<Collider2D*> World2D::Overlap(const b2Shape& shape, const b2Transfor
         if (overlap) hits.push_back(cs);
     }
     std::sort(hits.begin(), hits.end(), [](const ColliderState2D* a, const ColliderState2D* b) { return a->serial < b->serial; });
-    if (firstOnly && hits.size() > 1) hits.resize(1);
+    if (firstOnly && hits.size() > 1) hits.erase(hits.begin() + 1, hits.end());
     std::vector<Collider2D*> out;
     for (ColliderState2D* cs : hits) out.push_back(cs->collider);
     return out;
@@ -1042,7 +1042,7 @@ std::vector<Collider2D*> World2D::OverlapPoint(const Vector2& p, uint32_t mask, 
         if (f->TestPoint(ToB2(p))) hits.push_back(cs);
     }
     std::sort(hits.begin(), hits.end(), [](const ColliderState2D* a, const ColliderState2D* b) { return a->serial < b->serial; });
-    if (firstOnly && hits.size() > 1) hits.resize(1);
+    if (firstOnly && hits.size() > 1) hits.erase(hits.begin() + 1, hits.end());
     std::vector<Collider2D*> out;
     for (ColliderState2D* cs : hits) out.push_back(cs->collider);
     return out;

@@ -1032,6 +1032,132 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Exact ray tests for the common static shapes (boxes and spheres), far cheaper than Bullet's
+// general convex cast. Returns false when the object needs the general test.
+bool AnalyticRay(const btCollisionObject* obj, const btVector3& from, const btVector3& dir, float len,
+                 btCollisionWorld::RayResultCallback& cb) {
+    if (obj->getUserIndex() != kUserCollider) return false;
+    const btCollisionShape* shape = obj->getCollisionShape();
+    const btTransform& pose = obj->getWorldTransform();
+    float limit = cb.m_closestHitFraction * len;
+    float t = 0;
+    btVector3 normal;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        btMatrix3x3 toLocal = pose.getBasis().transpose();
+        btVector3 o = toLocal * (from - pose.getOrigin());
+        btVector3 d = toLocal * dir;
+        float tEnter = -BT_LARGE_FLOAT, tExit = BT_LARGE_FLOAT;
+        int axis = -1;
+        float sign = 0;
+        for (int a = 0; a < 3; ++a) {
+            if (std::fabs(d[a]) < 1e-12f) {
+                if (o[a] < -h[a] || o[a] > h[a]) return true;
+                continue;
+            }
+            float inv = 1.0f / d[a];
+            float t1 = (-h[a] - o[a]) * inv, t2 = (h[a] - o[a]) * inv;
+            float s = -1.0f;
+            if (t1 > t2) {
+                std::swap(t1, t2);
+                s = 1.0f;
+            }
+            if (t1 > tEnter) {
+                tEnter = t1;
+                axis = a;
+                sign = s;
+            }
+            tExit = std::min(tExit, t2);
+            if (tEnter > tExit) return true;
+        }
+        if (axis < 0 || tEnter <= 0 || tEnter > limit) return true;  // starts inside, or beyond the best hit
+        t = tEnter;
+        btVector3 n(0, 0, 0);
+        n[axis] = sign;
+        normal = pose.getBasis() * n;
+    } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        float r = static_cast<const btSphereShape*>(shape)->getRadius();
+        btVector3 oc = from - pose.getOrigin();
+        float b = oc.dot(dir), c = oc.length2() - r * r;
+        if (c <= 0) return true;  // starts inside
+        float disc = b * b - c;
+        if (disc < 0) return true;
+        t = -b - std::sqrt(disc);
+        if (t <= 0 || t > limit) return true;
+        normal = (oc + dir * t) / r;
+    } else {
+        return false;
+    }
+    btCollisionWorld::LocalRayResult result(obj, nullptr, normal, t / len);
+    cb.addSingleResult(result, true);
+    return true;
+}
+
+// Walks the broadphase trees nearest box first and skips boxes beyond the best hit so far
+// (Bullet's own walk tests everything along the whole ray).
+void TraverseRay(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+                 btCollisionWorld::RayResultCallback& cb, bool prune) {
+    btVector3 delta = to - from;
+    float len = delta.length();
+    btVector3 dir = delta / len;
+    btVector3 inv;
+    for (int a = 0; a < 3; ++a) inv[a] = 1.0f / (std::fabs(dir[a]) < 1e-20f ? 1e-20f : dir[a]);
+    auto enter = [&](const btDbvtNode* n, float limit) {
+        const btVector3& mn = n->volume.Mins();
+        const btVector3& mx = n->volume.Maxs();
+        float t0 = 0.0f, t1 = limit;
+        for (int a = 0; a < 3; ++a) {
+            float ta = (mn[a] - from[a]) * inv[a], tb = (mx[a] - from[a]) * inv[a];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+            if (t0 > t1) return -1.0f;
+        }
+        return t0;
+    };
+    btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+    struct Entry {
+        const btDbvtNode* node;
+        float t;
+    };
+    // Depth stays near the tree's height, so the reserve keeps the walk free of allocations.
+    static thread_local std::vector<Entry> stack;
+    stack.clear();
+    stack.reserve(128);
+    for (const btDbvt& set : broadphase.m_sets)
+        if (set.m_root) stack.push_back({set.m_root, 0.0f});
+    while (!stack.empty()) {
+        Entry e = stack.back();
+        stack.pop_back();
+        float limit = prune ? cb.m_closestHitFraction * len : len;
+        if (e.t > limit) continue;
+        const btDbvtNode* node = e.node;
+        if (node->isleaf()) {
+            auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+            if (!cb.needsCollision(proxy)) continue;
+            auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!AnalyticRay(obj, from, dir, len, cb))
+                btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+            continue;
+        }
+        float ta = enter(node->childs[0], limit), tb = enter(node->childs[1], limit);
+        // Push the farther child first so the nearer one is walked first.
+        if (ta >= 0 && tb >= 0) {
+            if (ta < tb) {
+                stack.push_back({node->childs[1], tb});
+                stack.push_back({node->childs[0], ta});
+            } else {
+                stack.push_back({node->childs[0], ta});
+                stack.push_back({node->childs[1], tb});
+            }
+        } else if (ta >= 0) {
+            stack.push_back({node->childs[0], ta});
+        } else if (tb >= 0) {
+            stack.push_back({node->childs[1], tb});
+        }
+    }
+}
+
 RaycastHit MakeHit(ColliderState* cs, const Ray& ray, float distance, const btVector3& normal) {
     RaycastHit hit;
     hit.collider = cs->collider;
@@ -1054,7 +1180,7 @@ std::vector<RaycastHit> World3D::CastRay(const Ray& rayIn, float maxDistance, ui
     float reach = ClipRay(from, dir, maxDistance);
     if (!(reach > 0)) return {};
     RayCallback cb(*this, mask, HitsTriggers(q), all);
-    _world->rayTest(from, from + dir * reach, cb);
+    TraverseRay(*_broadphase, from, from + dir * reach, cb, !all);
     std::vector<RaycastHit> out;
     if (!all) {
         for (auto& h : cb.hits) out.push_back(MakeHit(h.cs, ray, h.fraction * reach, h.normal));
