@@ -16,13 +16,23 @@ namespace engine::meta {
 
 // --- registry --------------------------------------------------------------------------------
 
+namespace {
+// Lets the name maps answer string_view lookups without making a std::string.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <typename T>
+using NameMap = std::unordered_map<std::string, T*, NameHash, std::equal_to<>>;
+}  // namespace
+
 struct Registry::Impl {
     std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> classes;
-    std::unordered_map<std::string, ClassInfo*> classNames;
+    NameMap<ClassInfo> classNames;
     std::unordered_map<std::type_index, std::unique_ptr<StructInfo>> structs;
-    std::unordered_map<std::string, StructInfo*> structNames;
+    NameMap<StructInfo> structNames;
     std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums;
-    std::unordered_map<std::string, EnumInfo*> enumNames;
+    NameMap<EnumInfo> enumNames;
     std::vector<const ClassInfo*> classOrder;
 };
 
@@ -54,7 +64,7 @@ auto FindIn(const Map& m, const Key& key) -> decltype(m.begin()->second.get()) {
 }
 template <typename Map>
 auto FindName(const Map& m, std::string_view name) -> decltype(m.begin()->second) {
-    auto it = m.find(std::string(name));
+    auto it = m.find(name);
     return it == m.end() ? nullptr : it->second;
 }
 }  // namespace

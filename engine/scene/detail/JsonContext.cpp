@@ -20,13 +20,14 @@ void JsonContext::Fail(std::string message) {
 }
 
 void JsonContext::Defer(std::function<bool(meta::DecodeContext&)> fn) {
-    _deferred.push_back({std::move(fn), Keys(), file, objectPath, _scope});
+    // The key path travels joined: one string instead of one per level.
+    _deferred.push_back({std::move(fn), KeyPath(), file, objectPath, _scope});
 }
 
 bool JsonContext::RunDeferred() {
     for (size_t i = 0; i < _deferred.size() && !_failed; ++i) {
         Deferred& d = _deferred[i];
-        SetKeys(d.keys);
+        SetKeys({d.keys});
         file = d.file;
         objectPath = d.objectPath;
         _scope = d.scope;

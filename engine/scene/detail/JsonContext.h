@@ -35,7 +35,7 @@ public:
 protected:
     struct Deferred {
         std::function<bool(meta::DecodeContext&)> fn;
-        std::vector<std::string> keys;
+        std::string keys;
         std::string file, objectPath;
         void* scope;
     };

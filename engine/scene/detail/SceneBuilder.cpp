@@ -32,6 +32,13 @@ bool Allowed(const char* const (&keys)[N], const std::string& k) {
     return std::any_of(std::begin(keys), std::end(keys), [&](const char* a) { return k == a; });
 }
 
+// A member or null, by reference (a `cond ? j[k] : json()` would copy the whole subtree).
+const json& Member(const json& node, const char* key) {
+    static const json none;
+    auto it = node.find(key);
+    return it == node.end() ? none : *it;
+}
+
 std::string Join(const std::string& parentPath, const std::string& name) {
     return parentPath.empty() ? name : parentPath + "/" + name;
 }
@@ -121,8 +128,8 @@ GameObject* SceneBuilder::Build(const json& node, Transform* parent, Scope& scop
 
 bool SceneBuilder::BuildInto(const json& node, GameObject* go, Scope& scope) {
     return RegisterId(node, go, scope) && ApplyObjectKeys(node, go) &&
-           AddComponents(node.contains("components") ? node["components"] : json(), go) &&
-           BuildChildren(node.contains("children") ? node["children"] : json(), go, scope);
+           AddComponents(Member(node, "components"), go) &&
+           BuildChildren(Member(node, "children"), go, scope);
 }
 
 bool SceneBuilder::RegisterId(const json& node, GameObject* go, Scope& scope) {
@@ -245,16 +252,17 @@ bool SceneBuilder::AddComponents(const json& list, GameObject* go) {
     meta::Registry& reg = meta::Registry::Get();
     for (size_t i = 0; i < list.size(); ++i) {
         const json& entry = list[i];
-        const std::string where = fmt::format("components[{}]", i);
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-            KeyScope key(*this, where + ".type");
+        auto where = [i] { return fmt::format("components[{}].type", i); };
+        auto typeIt = entry.is_object() ? entry.find("type") : entry.end();
+        if (!entry.is_object() || typeIt == entry.end() || !typeIt->is_string()) {
+            KeyScope key(*this, where());
             Fail("a component is an object naming its \"type\"");
             return false;
         }
-        const std::string typeName = entry["type"].get<std::string>();
+        const std::string& typeName = typeIt->get_ref<const std::string&>();
         const meta::ClassInfo* cls = reg.FindClass(typeName);
         if (!cls || !cls->IsComponent() || !cls->CanCreate()) {
-            KeyScope key(*this, where + ".type");
+            KeyScope key(*this, where());
             if (!cls)
                 Fail(fmt::format("unknown type '{}'", typeName));
             else if (cls->Type() == typeid(Transform) || cls->Type() == typeid(RectTransform))
@@ -346,13 +354,13 @@ GameObject* SceneBuilder::BuildInstance(const json& node, Transform* parent, Sco
     if (auto it = node.find("id"); it != node.end())
         for (auto& [innerId, objId] : inner.ids) scope.ids.emplace(it->get<std::string>() + "/" + innerId, objId);
     if (!ApplyObjectKeys(node, root)) return nullptr;
-    if (!AddComponents(node.contains("components") ? node["components"] : json(), root)) return nullptr;
+    if (!AddComponents(Member(node, "components"), root)) return nullptr;
     if (auto it = node.find("overrides"); it != node.end()) {
         KeyScope key(*this, "overrides");
         if (!ApplyOverrides(*it, root)) return nullptr;
     }
     objectPath = Join(parentPath, root->Name());
-    if (!BuildChildren(node.contains("children") ? node["children"] : json(), root, scope)) return nullptr;
+    if (!BuildChildren(Member(node, "children"), root, scope)) return nullptr;
     return root;
 }
 
