@@ -4,6 +4,7 @@
 #include "app/RegisterTypes.h"
 #include "app/SceneBoot.h"
 #include "app/ScriptBindings.h"
+#include "app/StateDump.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
@@ -112,16 +113,16 @@ int RunApp(const AppOptions& options) {
     InstallScriptBindings(*backend);
     LogSceneChanges();
 
-    const std::vector<std::string> roots = ContentRoots(options.contentDirs);
+    AddContentRoots(options.contentDirs);
     int status = kExitOk;
     if (!options.scene.empty()) {
         std::string error;
-        if (!OpenScene(options.scene, roots, error)) {
+        if (!OpenScene(options.scene, error)) {
             Log::Error("app: {}", error);
             status = kExitUsage;
         }
     } else {
-        OpenStartScene(roots);
+        OpenStartScene();
     }
 
     std::unique_ptr<script::ScriptRunner> runner;
@@ -132,10 +133,12 @@ int RunApp(const AppOptions& options) {
             runner->Start();
         }
         if (!options.record.empty()) {
-            std::string header = fmt::format(
-                "bramblequest input record; replay with:\n  bramblequest --headless --size {}x{} --seed {}{} --script {}",
-                Screen::width(), Screen::height(), seed, options.scene.empty() ? "" : " --scene " + options.scene,
-                options.record);
+            std::string replay = fmt::format("bramblequest --headless --size {}x{} --seed {}", Screen::width(),
+                                             Screen::height(), seed);
+            for (const auto& dir : options.contentDirs) replay += " --content " + dir;
+            if (!options.scene.empty()) replay += " --scene " + options.scene;
+            const std::string header =
+                fmt::format("bramblequest input record; replay with:\n  {} --script {}", replay, options.record);
             recorder = std::make_unique<script::ScriptRecorder>(options.record, header);
             if (!recorder->IsOpen()) status = kExitUsage;
             recorder->Start();
@@ -185,6 +188,10 @@ int RunApp(const AppOptions& options) {
             Log::Info("screenshot {}: written", options.screenshot);
         else
             Log::Error("screenshot {}: failed: {}", options.screenshot, whyNot);
+    }
+    if (!options.dumpState.empty() && !WriteWorldState(options.dumpState)) {
+        Log::Error("app: cannot write the world state to {}", options.dumpState);
+        if (status == kExitOk) status = kExitFailed;
     }
     if (recorder) recorder->Finish();
     Log::Info("app: stopped after {} frames, exit status {}", frames, status);

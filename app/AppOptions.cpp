@@ -52,6 +52,8 @@ Options:
   --record FILE        write every input the game receives, frame by frame, as an action script
                        that --script replays exactly (same --size, --seed and --scene)
   --screenshot FILE    after the last frame, save the drawn picture as PNG (needs rendering)
+  --dump-state FILE    after the last frame, write every object's path, active flag, transform
+                       and components to FILE (to compare two runs)
   --content DIR        an extra content folder, searched before the built-in one (repeatable)
   --demo               play a short labelled demo of the start scene, then exit
 
@@ -115,6 +117,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
             if (!value(out.record)) return false;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
+        } else if (a == "--dump-state") {
+            if (!value(out.dumpState)) return false;
         } else if (a == "--content") {
             if (!value(v)) return false;
             out.contentDirs.push_back(v);

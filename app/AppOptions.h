@@ -20,6 +20,7 @@ struct AppOptions {
     std::string script;
     std::string record;
     std::string screenshot;
+    std::string dumpState;
     std::vector<std::string> contentDirs;  ///< --content, in the order given
 };
 

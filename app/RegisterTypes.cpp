@@ -6,7 +6,11 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/RegisterTypes.h"
 #include "engine/ui/UITypes.h"
+#include "game/core/CoreTypes.h"
 
 namespace app {
 
@@ -14,11 +18,15 @@ void RegisterAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::scene::RegisterTypes();  // first: the registry's core types
+    engine::render::RegisterTypes();
+    engine::physics::RegisterTypes();
     engine::anim::RegisterTypes();
     engine::audio::RegisterTypes();
     engine::camera::RegisterTypes();
     engine::particles::RegisterTypes();
     engine::ui::RegisterTypes();
+    game::core::RegisterTypes();
 }
 
 }  // namespace app

@@ -5,16 +5,13 @@
 
 namespace app {
 
-/// Content folders in search order: --content folders, $BQ_CONTENT_DIR, the built-in folder.
-std::vector<std::string> ContentRoots(const std::vector<std::string>& extra);
+/// Puts the --content folders in front of the asset database's roots, the first one first.
+void AddContentRoots(const std::vector<std::string>& folders);
 
-/// "Level1" or "scenes/Level1" -> "scenes/Level1".
-std::string ScenePath(const std::string& name);
+/// Loads a scene by name ("Level1" or "scenes/Level1"); false with the reason.
+bool OpenScene(const std::string& name, std::string& error);
 
-/// Opens a scene by name; false with the reason (nothing is opened then).
-bool OpenScene(const std::string& name, const std::vector<std::string>& roots, std::string& error);
-
-/// Opens scenes/Start when the content has it, else an empty scene named Start.
-void OpenStartScene(const std::vector<std::string>& roots);
+/// Loads scenes/Start when the content has it, else opens an empty scene named Start.
+void OpenStartScene();
 
 }  // namespace app

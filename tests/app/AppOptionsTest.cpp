@@ -11,7 +11,7 @@ TEST(AppOptions, EveryOptionReachesItsField) {
     std::string error;
     ASSERT_TRUE(ParseCommandLine({"--headless", "--size", "800x600", "--frames", "90", "--scene", "Level1", "--data-dir",
                                   "/tmp/d", "--lang", "ja", "--seed", "0", "--script", "s.txt", "--record", "r.txt",
-                                  "--screenshot", "p.png", "--content", "a", "--content", "b"},
+                                  "--screenshot", "p.png", "--dump-state", "w.txt", "--content", "a", "--content", "b"},
                                  o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -25,6 +25,7 @@ TEST(AppOptions, EveryOptionReachesItsField) {
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.record, "r.txt");
     EXPECT_EQ(o.screenshot, "p.png");
+    EXPECT_EQ(o.dumpState, "w.txt");
     EXPECT_EQ(o.contentDirs, (std::vector<std::string>{"a", "b"}));
 }
 
@@ -56,7 +57,7 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
 TEST(AppOptions, HelpDocumentsEveryOption) {
     const std::string help = HelpText();
     for (const char* option : {"--headless", "--size", "--frames", "--scene", "--data-dir", "--lang", "--seed",
-                               "--script", "--record", "--screenshot", "--content", "--demo", "--help"})
+                               "--script", "--record", "--screenshot", "--dump-state", "--content", "--demo", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
