@@ -6,6 +6,7 @@
 #include "engine/anim/PlayableDirector.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/RegisterTypes.h"
 #include "engine/scene/SceneManager.h"
@@ -22,6 +23,7 @@ protected:
         anim::RegisterTypes();
         camera::RegisterTypes();
         particles::RegisterTypes();
+        render::RegisterTypes();
         AssetDatabase::Get().AddRoot("tests/content");
         ParticleSystem::SetSubmitFunction([](const ParticleSystem&, const Billboard*, size_t) {});
     }
