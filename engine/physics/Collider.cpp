@@ -82,6 +82,12 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> 
     _indices = std::move(indices);
     ShapeChanged();
 }
+namespace {
+MeshCollider::MeshSource gMeshSource = nullptr;
+}
+void MeshCollider::SetMeshSource(MeshSource source) { gMeshSource = source; }
+MeshCollider::MeshSource MeshCollider::GetMeshSource() { return gMeshSource; }
+
 void MeshCollider::SetConvex(bool convex) {
     _convex = convex;
     ShapeChanged();

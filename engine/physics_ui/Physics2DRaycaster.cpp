@@ -77,6 +77,7 @@ void Physics2DRaycaster::RegisterType() {
 void RegisterPhysicsRaycasterTypes() {
     PhysicsRaycaster::RegisterType();
     Physics2DRaycaster::RegisterType();
+    InstallMeshColliderSource();
 }
 
 }  // namespace engine::ui

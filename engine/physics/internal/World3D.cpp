@@ -273,8 +273,12 @@ bool World3D::BuildShape(ColliderState& cs) {
         }
         case Collider::Kind::Mesh: {
             auto* mc = static_cast<MeshCollider*>(c);
-            const auto& v = mc->Vertices();
-            const auto& idx = mc->Indices();
+            std::vector<Vector3> drawnVertices;
+            std::vector<uint32_t> drawnIndices;
+            bool own = !mc->Indices().empty();
+            if (!own && MeshCollider::GetMeshSource()) MeshCollider::GetMeshSource()(*mc, drawnVertices, drawnIndices);
+            const auto& v = own ? mc->Vertices() : drawnVertices;
+            const auto& idx = own ? mc->Indices() : drawnIndices;
             if (idx.empty() || idx.size() % 3 != 0) {
                 LogRejected(cs, fmt::format("mesh needs whole triangles ({} indices)", idx.size()));
                 return false;

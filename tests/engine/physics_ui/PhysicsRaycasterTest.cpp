@@ -7,6 +7,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/physics_ui/Physics2DRaycaster.h"
 #include "engine/physics_ui/PhysicsRaycaster.h"
 #include "engine/render/Camera.h"
@@ -132,4 +135,18 @@ TEST_F(PhysicsRaycasterTest, Physics2DRaycasterMeetsEachColliderInItsOwnPlane) {
 
     Tap(Vector2(cam->WorldToScreenPoint({5, 0, 0})));
     EXPECT_EQ(j, (std::vector<std::string>{"Offside"}));
+}
+
+TEST_F(PhysicsRaycasterTest, MeshColliderWithoutTrianglesUsesTheDrawnMesh) {
+    RegisterPhysicsRaycasterTypes();
+    auto* go = GameObject::Create("Rock");
+    go->transform()->SetPosition({0, 0, 5});
+    go->transform()->SetLocalScale({2, 2, 2});
+    go->AddComponent<MeshFilter>()->SetMesh(Mesh::CreatePrimitive(PrimitiveType::Cube));
+    auto* mesh = go->AddComponent<MeshCollider>();
+    ASSERT_TRUE(mesh->HasShape());
+    auto hit = Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, mesh);
+    EXPECT_NEAR(hit->distance, 4.0f, 1e-3f);  // a unit cube scaled by two
 }
