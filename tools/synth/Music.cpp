@@ -114,9 +114,12 @@ Sound Compose(const PieceDesc& d) {
         int bassNote = d.key + chord.root - 24;
         while (bassNote < 36) bassNote += 12;
         while (bassNote >= 48) bassNote -= 12;
+        // Every other piece walks root-fifth instead of repeating the root.
+        const bool walk = d.seed % 2 == 1;
         for (int h = 0; h < 2; ++h) {
             Osc s, tri;
-            const float hz = MidiToHz(float(bassNote));
+            const int n = bassNote + (walk && h == 1 ? (bassNote + 7 < 48 ? 7 : -5) : 0);
+            const float hz = MidiToHz(float(n));
             const Adsr env{0.02f, 0.25f, 0.6f, 0.2f};
             const float hold = 2 * beat - 0.1f;
             Note(bus, t0 + float(h) * 2 * beat, env.Length(hold), 0.0f, 0.22f, 0.05f, 0.0f,
@@ -127,7 +130,11 @@ Sound Compose(const PieceDesc& d) {
 
         // Pulse: soft plucked eighths on the chord's tones, alternating sides.
         const auto tones = Voicing(d.key, chord, 67);
-        static const int kArp[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+        static const int kArps[4][8] = {{0, 1, 2, 1, 0, 2, 1, 2},
+                                        {0, 2, 1, 2, 0, 2, 1, 2},
+                                        {0, 1, 2, 0, 1, 2, 0, 1},
+                                        {2, 1, 0, 1, 2, 1, 0, 1}};
+        const int* kArp = kArps[d.seed % 4];
         for (int e = 0; e < 8; ++e) {
             Osc o;
             Svf lp;
