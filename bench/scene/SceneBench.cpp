@@ -59,9 +59,8 @@ void RegisterBenchTypes() {
     meta::Class<Glow>("Glow").Base<Component>().Field("Tint", &Glow::Tint).Field("Strength", &Glow::Strength);
 }
 
-// 40 rooms, each with 7 shelves of 6 items (2,000 objects); `rootless` wraps them in one root.
+// 40 rooms, each with 7 shelves of 6 items (2,000 objects); `oneRoot` wraps them in a house.
 std::string MakeObjects(bool oneRoot) {
-    std::string out;
     auto object = [](const std::string& id, const std::string& name, const std::string& sibling,
                      const std::string& children) {
         return fmt::format(
@@ -80,12 +79,14 @@ std::string MakeObjects(bool oneRoot) {
             for (int i = 0; i < 6; ++i) {
                 std::string id = fmt::format("i{}_{}_{}", r, s, i);
                 std::string sibling = fmt::format("i{}_{}_{}", r, s, (i + 1) % 6);
-                items += (i ? "," : "") + object(id, fmt::format("Item{}", i), sibling, "");
+                if (i) items += ',';
+                items += object(id, fmt::format("Item{}", i), sibling, "");
             }
-            shelves += (s ? "," : "") + object(fmt::format("s{}_{}", r, s), fmt::format("Shelf{}", s),
-                                               fmt::format("r{}", r), items);
+            if (s) shelves += ',';
+            shelves += object(fmt::format("s{}_{}", r, s), fmt::format("Shelf{}", s), fmt::format("r{}", r), items);
         }
-        rooms += (r ? "," : "") + object(fmt::format("r{}", r), fmt::format("Room{}", r), fmt::format("r{}", r), shelves);
+        if (r) rooms += ',';
+        rooms += object(fmt::format("r{}", r), fmt::format("Room{}", r), fmt::format("r{}", r), shelves);
     }
     if (!oneRoot) return rooms;
     return R"({"id": "house", "name": "House", "children": [)" + rooms + "]}";
