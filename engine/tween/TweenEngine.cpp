@@ -17,6 +17,13 @@ namespace {
 // the runtime is walking its system list.
 [[maybe_unused]] const bool kRegistered = (TweenEngine::Get(), true);
 
+// Hooks the runtime's reset when the runtime offers one.
+template <typename R, typename F>
+void OnReset(R& rt, F fn) {
+    if constexpr (requires { rt.AddResetListener(std::function<void()>(fn)); })
+        rt.AddResetListener(std::function<void()>(std::move(fn)));
+}
+
 constexpr double kEpsilon = 1e-6;  // float frame steps summed in double
 using Data = TweenEngine::Data;
 using Property = TweenEngine::Property;
@@ -100,7 +107,19 @@ TweenEngine& TweenEngine::Get() {
 }
 
 TweenEngine::TweenEngine() {
-    Runtime::Get().AddSystem(FramePhase::Tweens, 0, "tweens", [] { TweenEngine::Get().Step(); });
+    Runtime& rt = Runtime::Get();
+    rt.AddSystem(FramePhase::Tweens, 0, "tweens", [] { TweenEngine::Get().Step(); });
+    // A reset world ends every tween without callbacks: what they captured may be gone.
+    OnReset(rt, [] { TweenEngine::Get().KillAllQuietly(); });
+}
+
+void TweenEngine::KillAllQuietly() {
+    Busy busy(*this);
+    for (size_t i = 0, n = _active.size(); i < n; ++i) {
+        Active a = _active[i];
+        Data& d = _pool[a.slot];
+        if (d.used && d.generation == a.generation && !d.killed && !d.parent) Kill(a.slot, false, true);
+    }
 }
 
 TweenEngine::Busy::~Busy() {
@@ -407,7 +426,7 @@ int TweenEngine::KillTarget(Object* target, bool complete) {
 int TweenEngine::KillAll(bool complete) {
     Busy busy(*this);
     int count = 0;
-    for (size_t i = 0; i < _active.size(); ++i) {
+    for (size_t i = 0, n = _active.size(); i < n; ++i) {  // tweens made by OnKill stay
         Active a = _active[i];
         Data& d = _pool[a.slot];
         if (!d.used || d.generation != a.generation || d.killed || d.parent) continue;

@@ -90,6 +90,8 @@ public:
 
     int KillTarget(Object* target, bool complete);
     int KillAll(bool complete);
+    /// Ends every tween without running callbacks (the world was reset).
+    void KillAllQuietly();
     int CompleteTarget(Object* target);
     bool IsTweening(Object* target) const;
     size_t ActiveCount() const;
