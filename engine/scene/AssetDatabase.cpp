@@ -18,6 +18,9 @@
 #ifndef BQ_DEFAULT_CONTENT_DIR
 #define BQ_DEFAULT_CONTENT_DIR "content"
 #endif
+#ifndef BQ_DEFAULT_GENERATED_DIR
+#define BQ_DEFAULT_GENERATED_DIR ""
+#endif
 
 namespace engine {
 
@@ -52,8 +55,14 @@ AssetDatabase::AssetDatabase() : _impl(std::make_shared<Impl>()), _roots(Default
 }
 
 std::vector<std::string> AssetDatabase::DefaultRoots() {
-    if (const char* env = std::getenv("BQ_CONTENT_DIR"); env && *env) return {env};
-    return {BQ_DEFAULT_CONTENT_DIR};
+    std::vector<std::string> roots;
+    const char* content = std::getenv("BQ_CONTENT_DIR");
+    roots.emplace_back(content && *content ? content : BQ_DEFAULT_CONTENT_DIR);
+    // Built assets (synthesised sounds, rendered pictures) come after the authored ones.
+    const char* generated = std::getenv("BQ_GENERATED_DIR");
+    std::string gen = generated && *generated ? generated : BQ_DEFAULT_GENERATED_DIR;
+    if (!gen.empty() && gen != roots.front()) roots.push_back(gen);
+    return roots;
 }
 
 void AssetDatabase::SetRoots(std::vector<std::string> roots) {

@@ -44,22 +44,10 @@ namespace {
 
 using scene::detail::LoadRunner;
 
-// A root in a scene that is not the active one: made as a child of a temporary object in the
-// active scene, moved across and detached (core has no direct way yet).
-GameObject* CreateRootIn(Scene* scene, const std::string& name) {
-    Runtime& rt = Runtime::Get();
-    if (!rt.ActiveScene()) rt.SetActiveScene(scene);
-    if (rt.ActiveScene() == scene) {
-        GameObject* go = GameObject::Create(name);
-        go->SetActive(false);
-        return go;
-    }
-    GameObject* temp = GameObject::Create("~move");
-    GameObject* go = GameObject::Create(name, temp->transform());
+// The inactive object a scene is built under, so nothing in it wakes before the switch.
+GameObject* CreateHolder(Scene* scene) {
+    GameObject* go = GameObject::Create("~loading", scene);
     go->SetActive(false);
-    rt.MoveSubtreeToScene(go, scene);
-    go->transform()->SetParent(nullptr, false);
-    DestroyImmediate(temp);
     return go;
 }
 
@@ -136,7 +124,7 @@ bool ReadStage(Load& l) {
     Runtime& rt = Runtime::Get();
     l.scene = rt.CreateScene(sceneName, l.path);
     l.sceneHandle = l.scene->Handle();
-    l.holder = CreateRootIn(l.scene, "~loading");
+    l.holder = CreateHolder(l.scene);
     l.scope = &l.builder.NewScope();
     return true;
 }
