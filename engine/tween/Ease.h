@@ -11,6 +11,7 @@ enum class Ease : uint8_t {
     InQuad, OutQuad, InOutQuad,
     InCubic, OutCubic, InOutCubic,
     InQuint, OutQuint, InOutQuint,
+    InCirc, OutCirc, InOutCirc,
     InBack, OutBack, InOutBack,
     OutBounce,
     InElastic, OutElastic,

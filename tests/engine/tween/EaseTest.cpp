@@ -27,6 +27,8 @@ TEST(Ease, KnownPoints) {
         {Ease::InOutQuint, 0.25f, 0.015625f}, {Ease::InSine, 0.5f, 0.29289322f},
         {Ease::OutSine, 0.5f, 0.70710677f},  {Ease::InOutSine, 0.5f, 0.5f},
         {Ease::OutBounce, 0.5f, 0.765625f},  {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::InCirc, 0.6f, 0.2f},          {Ease::OutCirc, 0.4f, 0.8f},
+        {Ease::InOutCirc, 0.3f, 0.1f},       {Ease::InOutCirc, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));
