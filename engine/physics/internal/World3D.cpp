@@ -1010,7 +1010,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     std::vector<Hit> hits;
 
     RayCallback(const World3D& w, uint32_t m, bool t, bool a) : world(w), mask(m), triggers(t), all(a) {
-        m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+        // Front faces only, and the GJK cast: the default sub-simplex cast is off by centimetres.
+        m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {

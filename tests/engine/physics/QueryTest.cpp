@@ -1,6 +1,9 @@
 // Ray casts, sphere casts and overlaps against static colliders and bodies.
 #include "PhysicsFixture.h"
 
+#include <algorithm>
+#include <random>
+
 using namespace engine;
 
 namespace {
@@ -242,4 +245,65 @@ TEST_F(QueryTest, SphereCastStopsWhereTheSphereFirstTouches) {
     EXPECT_NEAR(hit->point.z, 4.5f, 0.02f);
     EXPECT_NEAR(glm::distance(hit->normal, Vector3(0, 0, -1)), 0.0f, 0.02f);
     EXPECT_FALSE(Physics::SphereCast(RayAt({3, 0, 0}, {0, 0, 1}), 0.5f)) << "passes beside the wall";
+}
+
+// A cluttered room of turned and stretched shapes: the nearest-first walk must agree with the
+// full walk, and every reported point must sit on the entry surface of its collider (checked
+// with the independent contact test behind OverlapSphere; it rounds box edges by the collision
+// margin, hence the 2 cm allowance).
+TEST_F(QueryTest, RandomRaysAgreeWithTheFullWalkAndLandOnSurfaces) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-8.0f, 8.0f), size(0.3f, 2.5f), angle(0.0f, 360.0f);
+    for (int i = 0; i < 60; ++i) {
+        auto* go = Make("Shape" + std::to_string(i), {pos(rng), pos(rng), pos(rng)});
+        go->transform()->SetRotation(EulerDegrees({angle(rng), angle(rng), angle(rng)}));
+        switch (i % 3) {
+            case 0:
+                go->AddComponent<BoxCollider>()->SetSize({size(rng), size(rng), size(rng)});
+                go->transform()->SetLocalScale({1.0f, size(rng), 1.0f});
+                break;
+            case 1: go->AddComponent<SphereCollider>()->SetRadius(size(rng) * 0.5f); break;
+            case 2: {
+                auto* cap = go->AddComponent<CapsuleCollider>();
+                cap->SetRadius(size(rng) * 0.3f);
+                cap->SetHeight(size(rng) * 2.0f);
+                break;
+            }
+        }
+    }
+    auto* cart = Make("Cart", {0, 0, 0});
+    cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Make("Wheel", {1, 0, 0}, cart->transform())->AddComponent<SphereCollider>();
+    Make("Bed", {-1, 0.5f, 0}, cart->transform())->AddComponent<BoxCollider>()->SetSize({2, 0.2f, 1});
+
+    int hitCount = 0;
+    for (int i = 0; i < 300; ++i) {
+        Vector3 origin(pos(rng) * 2.0f, pos(rng) * 2.0f, pos(rng) * 2.0f);
+        Vector3 target(pos(rng), pos(rng), pos(rng));
+        if (glm::distance(target, origin) < 0.1f) continue;
+        Vector3 dir = glm::normalize(target - origin);
+        Ray ray{origin, dir};
+        auto first = Physics::Raycast(ray);
+        auto all = Physics::RaycastAll(ray);
+        ASSERT_EQ(first.has_value(), !all.empty()) << i;
+        if (!first) continue;
+        ++hitCount;
+        EXPECT_EQ(first->collider, all.front().collider) << i;
+        EXPECT_NEAR(first->distance, all.front().distance, 1e-4f) << i;
+        for (size_t k = 1; k < all.size(); ++k) {
+            EXPECT_LE(all[k - 1].distance, all[k].distance);
+            for (size_t m = 0; m < k; ++m) EXPECT_NE(all[m].collider, all[k].collider);
+        }
+        for (const RaycastHit& h : all) {
+            auto near = Physics::OverlapSphere(h.point, 0.02f);
+            EXPECT_NE(std::find(near.begin(), near.end(), h.collider), near.end())
+                << i << " " << h.gameObject()->Name() << " point off its surface";
+            auto before = Physics::OverlapSphere(h.point + h.normal * 0.03f, 0.01f);
+            EXPECT_EQ(std::find(before.begin(), before.end(), h.collider), before.end())
+                << i << " " << h.gameObject()->Name() << " the ray was already inside";
+            EXPECT_NEAR(glm::length(h.normal), 1.0f, 1e-4f);
+            EXPECT_LT(glm::dot(h.normal, dir), 0.0f) << "normals face the ray";
+        }
+    }
+    EXPECT_GT(hitCount, 100) << "the room is cluttered enough to test something";
 }
