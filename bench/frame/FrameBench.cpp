@@ -52,19 +52,20 @@ struct Level {
     std::vector<std::unique_ptr<Event<int>>> events;
     int received = 0;
 
-    Level() {
+    Level(int updates, int routines, int tweens, int invocations) {
         Log::SetEcho(false);
         Runtime::Get().Reset();
-        for (int i = 0; i < 4999; ++i) GameObject::Create("Spinner" + std::to_string(i))->AddComponent<Spinner>();
-        for (int i = 0; i < 1000; ++i) {
+        // The broadcaster is one of the components with Update.
+        for (int i = 0; i < updates - 1; ++i) GameObject::Create("Spinner" + std::to_string(i))->AddComponent<Spinner>();
+        for (int i = 0; i < routines; ++i) {
             auto* p = GameObject::Create("Pulse" + std::to_string(i))->AddComponent<Pulse>();
             StartRoutine(p, p->Beat());
         }
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < tweens; ++i) {
             Transform* t = GameObject::Create("Mover" + std::to_string(i))->transform();
             Tweens::LocalMove(t, {1, 2, 3}, 0.5f + i * 0.001f).SetLoops(-1, LoopType::Yoyo);
         }
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < invocations; ++i) {
             events.push_back(std::make_unique<Event<int>>());
             events.back()->Add([this](int v) { received += v; });
         }
@@ -78,14 +79,23 @@ struct Level {
     }
 };
 
+// Arguments: components with Update, routines, tweens, event invocations.
 void BM_BusyFrame(benchmark::State& state) {
-    Level level;
+    Level level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+                static_cast<int>(state.range(3)));
     for (auto _ : state) Runtime::Get().Tick(1.0f / 60.0f);
     state.counters["components"] = static_cast<double>(Runtime::Get().LiveComponentCount());
     state.counters["routines"] = static_cast<double>(RunningRoutineCount());
     state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());
     benchmark::DoNotOptimize(level.received);
 }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)
+    ->ArgNames({"updates", "routines", "tweens", "events"})
+    ->Args({5000, 1000, 1000, 1000})  // the busy level
+    ->Args({5000, 0, 0, 0})           // and its parts, one at a time
+    ->Args({1, 1000, 0, 0})
+    ->Args({1, 0, 1000, 0})
+    ->Args({1, 0, 0, 1000})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
