@@ -147,6 +147,25 @@ TEST_F(AnimatorFixture, PlayJumpsAndUnknownNamesAreLoggedOnce) {
     EXPECT_FALSE(animator->GetBool("locked"));
 }
 
+// Switching the object off and on restarts the machine (puzzles restart animations that way);
+// switching only the component off keeps where it was (letterbox bars start switched off).
+TEST_F(AnimatorFixture, ReactivatingTheObjectRestartsDisablingTheComponentDoesNot) {
+    animator->SetBool("locked", true);
+    animator->Play("Open");
+    Frame();
+    animator->SetEnabled(false);
+    Frame();
+    animator->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Current(), "Open");
+    EXPECT_TRUE(animator->GetBool("locked"));
+    go->SetActive(false);
+    go->SetActive(true);
+    Frame();
+    EXPECT_EQ(Current(), "Closed");
+    EXPECT_FALSE(animator->GetBool("locked"));
+}
+
 TEST_F(AnimFixture, ControllerNamingMissingThingsKeepsWorking) {
     const char* text = R"({ "name": "Bars", "parameters": [ { "name": "enable", "type": "Bool" } ],
       "default": "Hidden",
