@@ -10,9 +10,9 @@
 namespace engine::ui::testing {
 namespace {
 
-using ControlsTest = UITest;
+using UiControlsTest = UITest;
 
-TEST_F(ControlsTest, ButtonClicksOnlyWhenInteractableAndTintsItsStates) {
+TEST_F(UiControlsTest, ButtonClicksOnlyWhenInteractableAndTintsItsStates) {
     Canvas* canvas = MakeCanvas();
     Image* image = MakeImage("Button", canvas, {0, 0}, {200, 80});
     auto* button = image->gameObject()->AddComponent<Button>();
@@ -54,7 +54,7 @@ TEST_F(ControlsTest, ButtonClicksOnlyWhenInteractableAndTintsItsStates) {
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(ControlsTest, NestedCanvasGroupsMultiplyAlpha) {
+TEST_F(UiControlsTest, NestedCanvasGroupsMultiplyAlpha) {
     Canvas* canvas = MakeCanvas();
     RectTransform* window = MakeRect("Window", canvas, {0, 0}, {300, 300});
     window->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
@@ -77,7 +77,7 @@ TEST_F(ControlsTest, NestedCanvasGroupsMultiplyAlpha) {
     EXPECT_TRUE(list.Empty());
 }
 
-TEST_F(ControlsTest, TogglesInAGroupAreExclusive) {
+TEST_F(UiControlsTest, TogglesInAGroupAreExclusive) {
     Canvas* canvas = MakeCanvas();
     auto* group = MakeRect("Group", canvas, {0, 0}, {10, 10})->gameObject()->AddComponent<ToggleGroup>();
     std::vector<Toggle*> toggles;
@@ -106,7 +106,7 @@ TEST_F(ControlsTest, TogglesInAGroupAreExclusive) {
     EXPECT_FALSE(group->AnyTogglesOn());
 }
 
-TEST_F(ControlsTest, SliderFollowsPressAndDragAlongItsTrack) {
+TEST_F(UiControlsTest, SliderFollowsPressAndDragAlongItsTrack) {
     Canvas* canvas = MakeCanvas();
     MakeImage("Slider", canvas, {0, 0}, {200, 20});
     auto* slider = FindElement("Canvas/Slider")->gameObject()->AddComponent<Slider>();
@@ -133,7 +133,7 @@ TEST_F(ControlsTest, SliderFollowsPressAndDragAlongItsTrack) {
     EXPECT_EQ(slider->Value(), 8.0f);  // three quarters from the right: 7.5, rounded
 }
 
-class ScrollTest : public UITest {
+class UiScrollTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
@@ -157,7 +157,7 @@ protected:
     RectTransform* content = nullptr;
 };
 
-TEST_F(ScrollTest, DragMovesContentAndKeepsItInsideAfterRelease) {
+TEST_F(UiScrollTest, DragMovesContentAndKeepsItInsideAfterRelease) {
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1.0f, 1e-4f);  // at the top
     Vector2 p = At({0, 0});
     Press(p);
@@ -189,7 +189,7 @@ TEST_F(ScrollTest, DragMovesContentAndKeepsItInsideAfterRelease) {
     EXPECT_NEAR(content->AnchoredPosition().y, 0.0f, 0.5f);
 }
 
-TEST_F(ScrollTest, WheelScrollsWhereTheMouseIs) {
+TEST_F(UiScrollTest, WheelScrollsWhereTheMouseIs) {
     // The mouse starts in the middle of the screen, over the list.
     Input::InjectScroll(-2.0f);  // towards the user: further down the list
     Frame();
@@ -199,7 +199,7 @@ TEST_F(ScrollTest, WheelScrollsWhereTheMouseIs) {
     EXPECT_NEAR(content->AnchoredPosition().y, 0.0f, 0.5f);  // past the top, pulled back
 }
 
-TEST_F(ScrollTest, ButtonsInsideStillClickAndDraggingCancelsTheirClick) {
+TEST_F(UiScrollTest, ButtonsInsideStillClickAndDraggingCancelsTheirClick) {
     auto* item = FindElement("Canvas/Scroll/Content/Item0")->gameObject()->AddComponent<Button>();
     int clicks = 0;
     item->OnClick.AddListener([&] { ++clicks; });

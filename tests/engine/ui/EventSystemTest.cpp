@@ -48,7 +48,7 @@ public:
     void OnPointerClick(PointerEventData&) override { g_log.push_back("click:" + gameObject()->Name()); }
 };
 
-class EventsTest : public UITest {
+class UiEventsTest : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
@@ -71,7 +71,7 @@ protected:
     Vector2 pa = At({-200, 0}), pb = At({200, 0});
 };
 
-TEST_F(EventsTest, TapIsEnterDownUpClick) {
+TEST_F(UiEventsTest, TapIsEnterDownUpClick) {
     Tap(pa);
     EXPECT_EQ(Take(), (V{"enter:A", "down:A", "up:A", "click:A"}));
     // The mouse stays over A after the tap; moving it away leaves.
@@ -88,7 +88,7 @@ public:
     void OnPointerClick(PointerEventData&) override { g_log.push_back("click:" + gameObject()->Name()); }
 };
 
-TEST_F(EventsTest, PressOnOneObjectAndReleaseOnAnotherIsNoClick) {
+TEST_F(UiEventsTest, PressOnOneObjectAndReleaseOnAnotherIsNoClick) {
     MakeImage("C", canvas, {-200, 200}, {100, 100})->gameObject()->AddComponent<Presser>();
     MakeImage("D", canvas, {200, 200}, {100, 100})->gameObject()->AddComponent<Presser>();
     Press(At({-200, 200}));
@@ -102,7 +102,7 @@ TEST_F(EventsTest, PressOnOneObjectAndReleaseOnAnotherIsNoClick) {
     EXPECT_EQ(Take(), (V{"enter:A", "down:A", "exit:A", "enter:B", "begin:A", "drag:A", "up:A", "drop:B", "end:A"}));
 }
 
-TEST_F(EventsTest, DragStartsOnlyPastTheThreshold) {
+TEST_F(UiEventsTest, DragStartsOnlyPastTheThreshold) {
     EventSystem::Current().SetPixelDragThreshold(10);
     Press(pa);
     Move(pa + Vector2(5, 0));  // inside the threshold: still a click candidate
@@ -115,7 +115,7 @@ TEST_F(EventsTest, DragStartsOnlyPastTheThreshold) {
     EXPECT_EQ(rec->lastDelta, Vector2(8, 3));
 }
 
-TEST_F(EventsTest, ClickBubblesToTheFirstParentWithAHandler) {
+TEST_F(UiEventsTest, ClickBubblesToTheFirstParentWithAHandler) {
     auto* parent = MakeImage("Parent", canvas, {0, 200}, {200, 100});
     parent->gameObject()->AddComponent<ClickOnly>();
     MakeImage("Icon", parent, {0, 0}, {50, 50});  // no handler of its own
@@ -125,7 +125,7 @@ TEST_F(EventsTest, ClickBubblesToTheFirstParentWithAHandler) {
     EXPECT_EQ(Take(), (V{"click:Parent"}));
 }
 
-TEST_F(EventsTest, EnterAndExitFollowTheHierarchy) {
+TEST_F(UiEventsTest, EnterAndExitFollowTheHierarchy) {
     auto* child = MakeImage("Child", a, {0, 0}, {40, 40});
     child->gameObject()->AddComponent<Recorder>();
     Press(pa + Vector2(45, 45));  // on A, outside the child
@@ -135,7 +135,7 @@ TEST_F(EventsTest, EnterAndExitFollowTheHierarchy) {
                          "enter:B", "drag:A"}));
 }
 
-TEST_F(EventsTest, RaycastOrderFollowsSortOrderHierarchyGroupsAndTargets) {
+TEST_F(UiEventsTest, RaycastOrderFollowsSortOrderHierarchyGroupsAndTargets) {
     // Front to back at the centre of A: overlay canvas (sort 5) above everything.
     Canvas* top = MakeCanvas("Top", 5);
     MakeImage("TopImage", top, {-200, 0}, {50, 50});
@@ -182,7 +182,7 @@ public:
     }
 };
 
-TEST_F(EventsTest, UserInterfaceWinsOverSceneObjectsAndIsReportedOverUI) {
+TEST_F(UiEventsTest, UserInterfaceWinsOverSceneObjectsAndIsReportedOverUI) {
     GameObject* thing = GameObject::Create("Thing");
     auto* caster = GameObject::Create("Camera")->AddComponent<FakeSceneCaster>();
     caster->target = thing;
@@ -199,7 +199,7 @@ TEST_F(EventsTest, UserInterfaceWinsOverSceneObjectsAndIsReportedOverUI) {
     EXPECT_TRUE(IsPointerOverUI(-1));  // the mouse is pointer 0
 }
 
-TEST_F(EventsTest, WorldSpaceCanvasIsHitThroughItsCameraAndSortsByDistance) {
+TEST_F(UiEventsTest, WorldSpaceCanvasIsHitThroughItsCameraAndSortsByDistance) {
     GameObject* camGo = GameObject::Create("Camera");
     camGo->transform()->SetPosition({0, 0, -10});
     auto* cam = camGo->AddComponent<Camera>();
@@ -236,7 +236,7 @@ TEST_F(EventsTest, WorldSpaceCanvasIsHitThroughItsCameraAndSortsByDistance) {
     EXPECT_EQ(EventSystem::Current().GetPointer(0)->PressEventCamera.Get(), nullptr);
 }
 
-TEST_F(EventsTest, DestroyingTheTargetDuringAPressIsSafe) {
+TEST_F(UiEventsTest, DestroyingTheTargetDuringAPressIsSafe) {
     Press(pa);
     DestroyImmediate(a->gameObject());
     Move(pa + Vector2(30, 0));
@@ -245,7 +245,7 @@ TEST_F(EventsTest, DestroyingTheTargetDuringAPressIsSafe) {
     EXPECT_EQ(Take(), (V{"enter:A", "down:A", "enter:B", "down:B", "up:B", "click:B"}));
 }
 
-TEST_F(EventsTest, SecondFingerIsItsOwnPointer) {
+TEST_F(UiEventsTest, SecondFingerIsItsOwnPointer) {
     Input::InjectTouch(0, TouchPhase::Began, pa);
     Input::InjectTouch(1, TouchPhase::Began, pb);
     Frame();

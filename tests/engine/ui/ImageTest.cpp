@@ -5,7 +5,7 @@
 namespace engine::ui::testing {
 namespace {
 
-using ImageTest = UITest;
+using UiImageTest = UITest;
 
 // Area covered by a mesh's triangles.
 float Area(const UIMesh& m) {
@@ -18,7 +18,7 @@ float Area(const UIMesh& m) {
     return area;
 }
 
-TEST_F(ImageTest, FilledImagesCoverTheirFillAmount) {
+TEST_F(UiImageTest, FilledImagesCoverTheirFillAmount) {
     struct Case {
         FillMethod method;
         int origin;
@@ -49,7 +49,7 @@ TEST_F(ImageTest, FilledImagesCoverTheirFillAmount) {
     EXPECT_NEAR(minX, 0.0f, 1e-3f);
 }
 
-TEST_F(ImageTest, SlicedImageKeepsItsBordersAndStretchesTheMiddle) {
+TEST_F(UiImageTest, SlicedImageKeepsItsBordersAndStretchesTheMiddle) {
     Canvas* canvas = MakeCanvas();
     auto sprite = Sprite::Create(Texture::Create(32, 32));
     Image* image = MakeImage("Panel", canvas, {0, 0}, {300, 100});
@@ -69,7 +69,7 @@ TEST_F(ImageTest, SlicedImageKeepsItsBordersAndStretchesTheMiddle) {
     EXPECT_NEAR(Area(image->GetMesh()), 100.0f - 0.0f, 1e-3f);
 }
 
-TEST_F(ImageTest, PreserveAspectAndMissingSprites) {
+TEST_F(UiImageTest, PreserveAspectAndMissingSprites) {
     Canvas* canvas = MakeCanvas();
     Image* image = MakeImage("Icon", canvas, {0, 0}, {200, 100});
     image->SetSprite(Sprite::Create(Texture::Create(64, 64)));

@@ -13,10 +13,10 @@ void ExpectRect(const Rect& r, const Rect& want, const char* what) {
     EXPECT_NEAR(r.height, want.height, 0.01f) << what;
 }
 
-using LayoutTest = UITest;
+using UiLayoutTest = UITest;
 
 // A child of a 400x200 panel centred on a 1280x720 screen (panel spans x 440..840, y 260..460).
-TEST_F(LayoutTest, AnchorsPivotAndSizePlaceElementsOnScreen) {
+TEST_F(UiLayoutTest, AnchorsPivotAndSizePlaceElementsOnScreen) {
     struct Case {
         const char* name;
         Vector2 anchorMin, anchorMax, pivot, position, sizeDelta;
@@ -46,7 +46,7 @@ TEST_F(LayoutTest, AnchorsPivotAndSizePlaceElementsOnScreen) {
     }
 }
 
-TEST_F(LayoutTest, CanvasScalesReferenceResolutionToTheScreen) {
+TEST_F(UiLayoutTest, CanvasScalesReferenceResolutionToTheScreen) {
     struct Case {
         int w, h;
         float match;
@@ -76,7 +76,7 @@ TEST_F(LayoutTest, CanvasScalesReferenceResolutionToTheScreen) {
     }
 }
 
-TEST_F(LayoutTest, HorizontalGroupSharesWidthAndAlignsChildren) {
+TEST_F(UiLayoutTest, HorizontalGroupSharesWidthAndAlignsChildren) {
     Canvas* canvas = MakeCanvas();
     RectTransform* row = MakeRect("Row", canvas, {0, 0}, {400, 100});
     auto* group = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
@@ -114,7 +114,7 @@ TEST_F(LayoutTest, HorizontalGroupSharesWidthAndAlignsChildren) {
     EXPECT_NEAR(ScreenRectOf(kids[2]).x, ScreenRectOf(kids[0]).x + 80.0f, 0.01f);
 }
 
-TEST_F(LayoutTest, VerticalGroupWithFitterGrowsToItsRows) {
+TEST_F(UiLayoutTest, VerticalGroupWithFitterGrowsToItsRows) {
     Canvas* canvas = MakeCanvas();
     RectTransform* list = MakeRect("List", canvas, {0, 0}, {200, 10});
     list->SetPivot({0.5f, 1.0f});
@@ -139,7 +139,7 @@ TEST_F(LayoutTest, VerticalGroupWithFitterGrowsToItsRows) {
     EXPECT_NEAR(row0.y - row4.y, 4 * 34.0f, 0.01f);
 }
 
-TEST_F(LayoutTest, PathsFindElementsAndWhatTheyShow) {
+TEST_F(UiLayoutTest, PathsFindElementsAndWhatTheyShow) {
     Canvas* canvas = MakeCanvas("MainMenu");
     RectTransform* play = MakeRect("Play", canvas, {0, -100}, {200, 60});
     play->gameObject()->AddComponent<Image>();

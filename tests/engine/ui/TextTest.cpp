@@ -22,7 +22,7 @@ std::vector<std::string> Lines(Text* t) {
     return out;
 }
 
-TEST(RichTextTest, ParsesColourAndBoldMarkup) {
+TEST(UiRichTextTest, ParsesColourAndBoldMarkup) {
     struct Case {
         const char* input;
         const char* shown;
@@ -69,14 +69,14 @@ TEST(RichTextTest, ParsesColourAndBoldMarkup) {
     EXPECT_FALSE(ParseRichText("<b>x</b>", false)[0].bold);
 }
 
-TEST(RichTextTest, Utf8RoundTripsAndSurvivesBadBytes) {
+TEST(UiRichTextTest, Utf8RoundTripsAndSurvivesBadBytes) {
     const std::string text = "Aé Жж 中文 かな 한국어 🙂";
     EXPECT_EQ(EncodeUtf8(DecodeUtf8(text)), text);
     EXPECT_EQ(DecodeUtf8("a\xff" "b"), std::u32string(U"a\uFFFDb"));
     EXPECT_EQ(DecodeUtf8("\xe4\xb8"), std::u32string(U"\uFFFD"));  // cut short
 }
 
-class LabelTest : public UITest {
+class UiLabelTest : public UITest {
 protected:
     Text* MakeLabel(const std::string& text, Vector2 size, int fontSize = 20) {
         Canvas* canvas = MakeCanvas();
@@ -87,7 +87,7 @@ protected:
     }
 };
 
-TEST_F(LabelTest, WrapsLatinByWordsAndCjkByCharacter) {
+TEST_F(UiLabelTest, WrapsLatinByWordsAndCjkByCharacter) {
     Text* t = MakeLabel("the quick brown fox jumps over the lazy dog", {150, 400});
     auto lines = Lines(t);
     ASSERT_GT(lines.size(), 2u);
@@ -125,7 +125,7 @@ TEST_F(LabelTest, WrapsLatinByWordsAndCjkByCharacter) {
     EXPECT_EQ(Lines(t), (std::vector<std::string>{"one two three four five six", "seven"}));
 }
 
-TEST_F(LabelTest, PicksGlyphsFromTheFallbackChainPerCharacter) {
+TEST_F(UiLabelTest, PicksGlyphsFromTheFallbackChainPerCharacter) {
     Text* t = MakeLabel("Ab Жж 中 한 か", {1000, 100});
     const TextLayout& l = t->Layout();
     FontLibrary& lib = FontLibrary::Get();
@@ -140,7 +140,7 @@ TEST_F(LabelTest, PicksGlyphsFromTheFallbackChainPerCharacter) {
     EXPECT_EQ(l.glyphs[6].font, l.glyphs[8].font);
 }
 
-TEST_F(LabelTest, MissingFontLogsOnceAndFallsBack) {
+TEST_F(UiLabelTest, MissingFontLogsOnceAndFallsBack) {
     Log::ClearHistory();
     auto font = Font::Load("/nowhere/missing-font.ttf");
     auto again = Font::Load("/nowhere/missing-font.ttf");
@@ -155,7 +155,7 @@ TEST_F(LabelTest, MissingFontLogsOnceAndFallsBack) {
     EXPECT_FALSE(t->GetMesh().Empty());
 }
 
-TEST_F(LabelTest, BestFitShrinksToFitAndStopsAtBounds) {
+TEST_F(UiLabelTest, BestFitShrinksToFitAndStopsAtBounds) {
     Text* t = MakeLabel("A fairly long sentence that cannot fit at a big size", {200, 60}, 40);
     t->SetResizeTextForBestFit(true);
     t->SetResizeTextMinSize(8);
@@ -175,7 +175,7 @@ TEST_F(LabelTest, BestFitShrinksToFitAndStopsAtBounds) {
     EXPECT_EQ(t->CachedFontSize(), 8);
 }
 
-TEST_F(LabelTest, TruncatesLinesThatDoNotFitAndAlignsTheBlock) {
+TEST_F(UiLabelTest, TruncatesLinesThatDoNotFitAndAlignsTheBlock) {
     Text* t = MakeLabel("one two three four five six seven eight nine ten", {80, 50});
     int all = int(t->Layout().lines.size());
     EXPECT_GT(all, t->LineCount());
@@ -209,7 +209,7 @@ TEST_F(LabelTest, TruncatesLinesThatDoNotFitAndAlignsTheBlock) {
     EXPECT_NEAR(mc.Center().x, 0.0f, 2.0f);
 }
 
-TEST_F(LabelTest, GlyphsAreRasterisedOnceIntoTheAtlas) {
+TEST_F(UiLabelTest, GlyphsAreRasterisedOnceIntoTheAtlas) {
     Text* t = MakeLabel("Hello мир 世界", {400, 50});
     t->GetMesh();
     auto atlas = FontLibrary::Get().Atlas();
@@ -227,7 +227,7 @@ TEST_F(LabelTest, GlyphsAreRasterisedOnceIntoTheAtlas) {
     EXPECT_EQ(m.vertices[0].color, Color(1, 0, 0, 0.5f));
 }
 
-TEST_F(LabelTest, CharacterTransformsMoveOneCharacterOnly) {
+TEST_F(UiLabelTest, CharacterTransformsMoveOneCharacterOnly) {
     Text* t = MakeLabel("<b>ab</b>c", {300, 50});
     EXPECT_EQ(t->CharacterCount(), 3);
     std::vector<UIVertex> before = t->GetMesh().vertices;

@@ -37,9 +37,9 @@ T* FromFile(GameObject* go, const char* type, const char* json) {
     return c;
 }
 
-using UITypesTest = UITest;
+using UiTypesTest = UITest;
 
-TEST_F(UITypesTest, SceneFilesSetComponentFieldsByName) {
+TEST_F(UiTypesTest, SceneFilesSetComponentFieldsByName) {
     RegisterTypes();
     RegisterTypes();  // harmless twice
     Canvas* canvas = MakeCanvas();
