@@ -1,5 +1,7 @@
 #include "engine/audio/detail/Mixer.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -100,7 +102,12 @@ void Mixer::StopEmitter(EmitterId e) {
 
 VoiceId Mixer::StartVoice(EmitterId e, ClipPtr clip, const VoiceStart& start) {
     std::lock_guard lock(_mutex);
-    if (!FindEmitter(e) || _voices.size() >= kMaxVoices) return 0;
+    if (!FindEmitter(e)) return 0;
+    if (_voices.size() >= kMaxVoices) {
+        if (!_warnedFull) Log::Warning("Audio: {} voices are sounding; new sounds are dropped", kMaxVoices);
+        _warnedFull = true;
+        return 0;
+    }
     Voice v;
     v.id = _nextVoice++;
     v.emitter = e;

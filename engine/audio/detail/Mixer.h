@@ -156,6 +156,7 @@ private:
     float _masterVolume = 1;
     float _renderedMaster = -1;
     bool _paused = false;
+    bool _warnedFull = false;
 };
 
 }  // namespace engine::audio::detail
