@@ -2,7 +2,7 @@
 
 namespace game::utils {
 
-/// Registers Timer and InvokeHelper with the type registry (idempotent).
+/// Registers Timer, InvokeHelper and the tween enums with the type registry (idempotent).
 void RegisterTypes();
 
 }  // namespace game::utils
