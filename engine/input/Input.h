@@ -63,7 +63,9 @@ public:
     /// The device back key went down this frame (Escape, the mouse's Back button, injected back).
     static bool BackPressed();
 
-    /// Named axes ("Mouse X", "Mouse Y", "Mouse ScrollWheel", "Pinch").
+    /// Named axes: "Mouse X", "Mouse Y" (the pointer's movement this frame in pixels, finger 0
+    /// included), "Mouse ScrollWheel" (wheel steps), "Pinch" (this frame's pinch factor - 1).
+    /// Unknown names read 0.
     static float GetAxis(std::string_view name);
 
     // Injection: queued and applied at the start of the next frame's input phase.
