@@ -239,7 +239,7 @@ bool Decode(const TypeDesc& t, void* v, const json& j, DecodeContext& ctx) {
 }
 
 bool DecodeFields(const ClassInfo& cls, Object* object, const json& j, DecodeContext& ctx,
-                  const std::vector<std::string_view>& ignore) {
+                  std::initializer_list<std::string_view> ignore) {
     if (!j.is_object()) {
         ctx.Fail(fmt::format("expected an object of {} fields, got {}", cls.Name(), Show(j)));
         return false;

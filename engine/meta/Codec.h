@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ bool Decode(const TypeDesc& type, void* value, const nlohmann::json& j, DecodeCo
 /// Reads the keys of a JSON object into the fields of `object` (an instance of `cls`), skipping
 /// the keys in `ignore`. An unknown key fails.
 bool DecodeFields(const ClassInfo& cls, Object* object, const nlohmann::json& j, DecodeContext& ctx,
-                  const std::vector<std::string_view>& ignore = {});
+                  std::initializer_list<std::string_view> ignore = {});
 
 /// The object a ref names: `go` itself for a Ref<GameObject>, else its component of class
 /// `componentName` (when given) or its first component the ref type accepts.

@@ -21,14 +21,15 @@ void JsonContext::Fail(std::string message) {
 
 void JsonContext::Defer(std::function<bool(meta::DecodeContext&)> fn) {
     // The key path travels joined: one string instead of one per level.
-    _deferred.push_back({std::move(fn), KeyPath(), file, objectPath, _scope});
+    if (_files.empty() || _files.back() != file) _files.push_back(file);
+    _deferred.push_back({std::move(fn), KeyPath(), &_files.back(), objectPath, _scope});
 }
 
 bool JsonContext::RunDeferred() {
     for (size_t i = 0; i < _deferred.size() && !_failed; ++i) {
         Deferred& d = _deferred[i];
         SetKeys({d.keys});
-        file = d.file;
+        file = *d.file;
         objectPath = d.objectPath;
         _scope = d.scope;
         if (!d.fn(*this) && !_failed) Fail("reference not resolved");

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ protected:
     struct Deferred {
         std::function<bool(meta::DecodeContext&)> fn;
         std::string keys;
-        std::string file, objectPath;
+        const std::string* file;  // interned in _files
+        std::string objectPath;
         void* scope;
     };
     /// What FindById searches; saved with deferred work and restored around it.
@@ -45,6 +47,7 @@ protected:
 
 private:
     std::vector<Deferred> _deferred;
+    std::deque<std::string> _files;
     bool _failed = false;
     std::string _error;
 };

@@ -87,34 +87,40 @@ GameObject* SceneBuilder::Build(const json& node, Transform* parent, Scope& scop
     } else if (node.contains("prefab")) {
         result = BuildInstance(node, parent, scope, parentPath);
     } else {
-        std::string name = "GameObject";
-        bool ok = true;
+        // One pass over the keys: checks them and finds the few the object itself needs.
         objectPath = parentPath;
-        for (auto& [k, v] : node.items())
-            if (!Allowed(kObjectKeys, k)) {
+        const json* name = nullptr;
+        bool hasTransform = false, hasRect = false, ok = true;
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string& k = it.key();
+            if (k == "name") {
+                name = &*it;
+            } else if (k == "transform") {
+                hasTransform = true;
+            } else if (k == "rectTransform") {
+                hasRect = true;
+            } else if (!Allowed(kObjectKeys, k)) {
                 KeyScope key(*this, k);
                 Fail(fmt::format("unknown key '{}' on an object", k));
                 ok = false;
                 break;
             }
-        if (ok && node.contains("name")) {
-            if (node["name"].is_string()) {
-                name = node["name"].get<std::string>();
-            } else {
-                KeyScope key(*this, "name");
-                Fail("expected a string");
-                ok = false;
-            }
         }
-        objectPath = Join(parentPath, name);
-        if (ok && node.contains("transform") && node.contains("rectTransform")) {
+        if (ok && name && !name->is_string()) {
+            KeyScope key(*this, "name");
+            Fail("expected a string");
+            ok = false;
+        }
+        std::string objectName = name && ok ? name->get<std::string>() : std::string("GameObject");
+        objectPath = Join(parentPath, objectName);
+        if (ok && hasTransform && hasRect) {
             KeyScope key(*this, "rectTransform");
             Fail("an object has either a transform or a rectTransform");
             ok = false;
         }
         if (ok) {
-            bool rect = node.contains("rectTransform");
-            GameObject* go = rect ? GameObject::CreateUI(name, parent) : GameObject::Create(name, parent);
+            GameObject* go = hasRect ? GameObject::CreateUI(std::move(objectName), parent)
+                                     : GameObject::Create(std::move(objectName), parent);
             ++_built;
             if (parent == _outerParent) _roots.emplace_back(go);  // a prefab instance's root too
             if (BuildInto(node, go, scope)) result = go;
