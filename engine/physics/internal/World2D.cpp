@@ -17,6 +17,8 @@ namespace {
 
 // Rays with no limit are cast this far, then measured again on the fixture they hit.
 constexpr float kUnlimitedRay = 1.0e5f;
+// Sub-steps of one fixed step at most (16 x 2 units a step: 1,920 units a second at 60 Hz).
+constexpr int kMaxSubsteps = 16;
 
 bool Finite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool Finite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
@@ -649,7 +651,21 @@ void World2D::Step(float dt) {
         }
         bs.preVelocity = body->GetLinearVelocity();
     }
-    _world->Step(dt, 8, 3);
+    // Box2D moves a body at most b2_maxTranslation per step; fast bodies (canvas-sized pieces
+    // dragged by a finger) get sub-steps so they keep their speed.
+    int substeps = 1;
+    for (auto& owned : _bodies) {
+        b2Body* body = owned->body;
+        if (body->GetType() == b2_staticBody) continue;
+        float travel = body->GetLinearVelocity().Length() * dt;
+        substeps = std::max(substeps, int(std::ceil(travel / (0.75f * b2_maxTranslation))));
+    }
+    substeps = std::min(substeps, kMaxSubsteps);
+    std::vector<Touch> touches;
+    for (int i = 0; i < substeps; ++i) {
+        _world->Step(dt / float(substeps), 8, 3);
+        CollectTouches(touches, i);
+    }
     for (auto& owned : _bodies) {
         BodyState2D& bs = *owned;
         uint32_t frozen = uint32_t(bs.rb->Constraints());
@@ -671,7 +687,7 @@ void World2D::Step(float dt) {
     }
     WriteBack();
     _syncedVersion = Transform::LatestVersion();  // the write-back's own moves are already in the world
-    CollectAndDispatch();
+    Dispatch(touches);
     _stepping = false;
 }
 
@@ -710,15 +726,6 @@ void World2D::WriteBack() {
 
 namespace {
 
-struct PairNow {
-    uint64_t sa, sb;
-    bool trigger;
-    ColliderState2D* a;
-    ColliderState2D* b;
-    std::vector<ContactPoint2D> contacts;  // seen from a
-    Vector2 relVelocity{0.0f};             // b minus a
-};
-
 enum class EventKind { Exit, Enter, Stay };
 
 struct PendingEvent {
@@ -738,16 +745,25 @@ bool KeyLess(uint64_t sa1, uint64_t sb1, bool t1, uint64_t sa2, uint64_t sb2, bo
 
 }  // namespace
 
-void World2D::CollectAndDispatch() {
+struct World2D::Touch {
+    uint64_t sa, sb;
+    bool trigger;
+    ColliderState2D* a;
+    ColliderState2D* b;
+    std::vector<ContactPoint2D> contacts;  // seen from a
+    Vector2 relVelocity{0.0f};             // b minus a
+    int substep = 0;
+};
+
+void World2D::CollectTouches(std::vector<Touch>& now, int substep) {
     auto PreVelocity = [](const ColliderState2D* cs) {
         return cs->attached && cs->attached->_state ? cs->attached->_state->preVelocity : b2Vec2_zero;
     };
-    std::vector<PairNow> now;
     auto addPair = [&](const b2Fixture* fa, const b2Fixture* fb, b2Contact* contact) {
         ColliderState2D* ca = StateOf(fa);
         ColliderState2D* cb = StateOf(fb);
         if (ca == cb) return;
-        PairNow pair;
+        Touch pair;
         pair.trigger = fa->IsSensor() || fb->IsSensor();
         bool swap = ca->serial > cb->serial;
         pair.a = swap ? cb : ca;
@@ -763,6 +779,7 @@ void World2D::CollectAndDispatch() {
             for (int i = 0; i < n; ++i) pair.contacts.push_back({FromB2(wm.points[i]), normal, wm.separations[i]});
             pair.relVelocity = FromB2(PreVelocity(pair.b) - PreVelocity(pair.a));
         }
+        pair.substep = substep;
         now.push_back(std::move(pair));
     };
     for (b2Contact* c = _world->GetContactList(); c; c = c->GetNext()) {
@@ -800,13 +817,24 @@ void World2D::CollectAndDispatch() {
             }
         }
     }
-    std::sort(now.begin(), now.end(), [](const PairNow& x, const PairNow& y) {
+}
+
+void World2D::Dispatch(std::vector<Touch>& now) {
+    std::stable_sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) {
         return KeyLess(x.sa, x.sb, x.trigger, y.sa, y.sb, y.trigger);
     });
-    std::vector<PairNow> merged;
+    // A pair touching in any sub-step counts. Several fixtures of one collider add their contact
+    // points; a later sub-step's points replace an earlier one's.
+    std::vector<Touch> merged;
     for (auto& p : now) {
         if (!merged.empty() && merged.back().sa == p.sa && merged.back().sb == p.sb && merged.back().trigger == p.trigger) {
-            merged.back().contacts.insert(merged.back().contacts.end(), p.contacts.begin(), p.contacts.end());
+            Touch& m = merged.back();
+            if (p.substep == m.substep) {
+                m.contacts.insert(m.contacts.end(), p.contacts.begin(), p.contacts.end());
+            } else if (!p.contacts.empty()) {
+                m.contacts = std::move(p.contacts);
+                m.substep = p.substep;
+            }
             continue;
         }
         merged.push_back(std::move(p));
@@ -814,7 +842,7 @@ void World2D::CollectAndDispatch() {
 
     std::vector<PendingEvent> exits, enters, stays;
     std::vector<PairRecord> next;
-    auto toEvent = [](EventKind kind, const PairNow& p) {
+    auto toEvent = [](EventKind kind, const Touch& p) {
         return PendingEvent{kind,          p.trigger,     Ref<Collider2D>(p.a->collider), Ref<Collider2D>(p.b->collider),
                             p.a->epoch,    p.b->epoch,    p.contacts,                     p.relVelocity};
     };
@@ -829,7 +857,7 @@ void World2D::CollectAndDispatch() {
             takeNew = false;
         } else {
             const PairRecord& o = _pairs[i];
-            const PairNow& c = merged[j];
+            const Touch& c = merged[j];
             takeOld = !KeyLess(c.sa, c.sb, c.trigger, o.sa, o.sb, o.trigger);
             takeNew = !KeyLess(o.sa, o.sb, o.trigger, c.sa, c.sb, c.trigger);
         }
@@ -838,7 +866,7 @@ void World2D::CollectAndDispatch() {
             exits.push_back(PendingEvent{EventKind::Exit, o.trigger, o.a, o.b, o.ea, o.eb, {}, Vector2(0.0f)});
             continue;
         }
-        const PairNow& c = merged[j++];
+        const Touch& c = merged[j++];
         if (takeOld) {
             ++i;
             stays.push_back(toEvent(EventKind::Stay, c));

@@ -93,7 +93,9 @@ private:
     Rigidbody2D* FindBody(const Collider2D* c) const;
     void UpdateMass(BodyState2D& bs);
     void WriteBack();
-    void CollectAndDispatch();
+    struct Touch;  // one touching collider pair seen in a sub-step
+    void CollectTouches(std::vector<Touch>& out, int substep);
+    void Dispatch(std::vector<Touch>& touches);
 
     std::unique_ptr<b2World> _world;
     std::unique_ptr<b2ContactFilter> _filter;

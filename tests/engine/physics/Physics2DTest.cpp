@@ -313,3 +313,20 @@ TEST_F(Physics2DTest, BadNumbersNeverReachATransform) {
     Vector3 p = ball->transform()->Position();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
+
+// Canvas-sized pieces move hundreds of units a second; Box2D alone caps a step at 2 units.
+TEST_F(Physics2DTest, FastPiecesKeepTheirSpeedAndStillMeetTriggersOnTheWay) {
+    Physics2D::SetGravity({0, 0});
+    auto* goal = Box2("Goal", {300, 0}, {40, 200});
+    goal->SetIsTrigger(true);
+    auto* piece = Box2("Piece", {0, 0}, {50, 50});
+    auto* rb = Body2(piece);
+    rb->SetVelocity({600, 0});
+    Listen(goal);
+    Frame(60);
+    EXPECT_NEAR(piece->transform()->Position().x, 600.0f, 1.0f);
+    EXPECT_NEAR(rb->Velocity().x, 600.0f, 1e-2f);
+    ASSERT_FALSE(j.empty());
+    EXPECT_EQ(j.front(), "Goal:TriggerEnter:Piece");
+    EXPECT_EQ(j.back(), "Goal:TriggerExit:Piece");
+}
