@@ -24,11 +24,16 @@ struct Step {
     Ref<GameObject> Target;
 };
 
-class Marker : public Component {
+struct IPing {
+    virtual ~IPing() = default;
+    virtual void Ping() = 0;
+};
+
+class Marker : public Component, public IPing {
 public:
     int Count = 0;
     void Mark(int n) { Count += n; }
-    void Ping() { ++Count; }
+    void Ping() override { ++Count; }
 };
 
 struct Sample {
@@ -45,12 +50,14 @@ struct Sample {
     std::vector<Step> Steps;
     Ref<GameObject> Target;
     Ref<Marker> Mark;
+    Ref<IPing> Pinger;
     std::shared_ptr<Note> Text;
     SceneEvent<> OnDone;
     SceneEvent<int> OnValue;
 };
 
 void RegisterSampleTypes() {
+    meta::Interface<IPing>("IPing");
     meta::Enum<Mood>("Mood").Value("Happy", Mood::Happy).Value("Sad", Mood::Sad);
     meta::Struct<Step>("Step").Field("Delay", &Step::Delay).Field("Target", &Step::Target);
     meta::Class<Marker>("Marker")
@@ -72,6 +79,7 @@ void RegisterSampleTypes() {
         .Field("Steps", &Sample::Steps)
         .Field("Target", &Sample::Target)
         .Field("Mark", &Sample::Mark)
+        .Field("Pinger", &Sample::Pinger)
         .Field("Text", &Sample::Text)
         .Field("OnDone", &Sample::OnDone)
         .Field("OnValue", &Sample::OnValue);
@@ -193,6 +201,13 @@ TEST_F(DecodeTest, FieldValuesGoodAndBad) {
          }},
         {R"({"Mark": {"ref": "door", "component": "Marker"}})", nullptr,
          [](const Sample& s, DecodeTest& t) { EXPECT_EQ(s.Mark.Get(), t.marker); }},
+        {R"({"Pinger": {"ref": "door"}})", nullptr,
+         [](const Sample& s, DecodeTest& t) {
+             ASSERT_TRUE(s.Pinger);  // an interface ref finds the component implementing it
+             s.Pinger->Ping();
+             EXPECT_EQ(t.marker->Count, 1);
+         }},
+        {R"({"Pinger": {"ref": "wall"}})", "Pinger: 'Wall' has no IPing component", nullptr},
         {R"({"Target": {"ref": "nowhere"}})", "Target: no object 'nowhere'", nullptr},
         {R"({"Mark": {"ref": "wall"}})", "Mark: 'Wall' has no Marker component", nullptr},
         {R"({"Target": {"ref": "door", "component": "Marker"}})", "takes no \"component\"", nullptr},

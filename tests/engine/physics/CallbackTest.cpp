@@ -234,3 +234,22 @@ TEST_F(CallbackTest, IgnoredLayerPairsPassThroughSilently) {
     EXPECT_TRUE(Physics::Raycast(RayAt({0, 5, 0}, {0, -1, 0})));
     (void)ground;
 }
+
+TEST_F(CallbackTest, MovingAStaticTriggerOffASleepingBodyReportsExit) {
+    Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    auto* crate = Box("Crate", {0, 0.5f, 0});
+    auto* rb = crate->gameObject()->AddComponent<Rigidbody>();
+    auto* zone = Box("Zone", {0, 0.5f, 0}, Vector3(2));
+    zone->SetIsTrigger(true);
+    Listen(zone);
+    Frame(180);
+    ASSERT_TRUE(rb->IsSleeping()) << "the crate came to rest";
+    j.clear();
+    zone->transform()->SetPosition({6, 0.5f, 0});
+    Frame();
+    EXPECT_EQ(j, (std::vector<std::string>{"Zone:TriggerExit:Crate"}));
+    j.clear();
+    zone->transform()->SetPosition({0, 0.5f, 0});
+    Frame();
+    EXPECT_EQ(j, (std::vector<std::string>{"Zone:TriggerEnter:Crate"}));
+}

@@ -134,3 +134,11 @@ TEST_F(BrokenScenes, BrokenPrefabInstantiatesNothing) {
     EXPECT_EQ(GameObject::Find("Hall")->transform()->ChildCount(), 0);
     EXPECT_EQ(Runtime::Get().LiveComponentCount(), components);
 }
+
+TEST_F(BrokenScenes, EarlierRootWins) {
+    Write(root / "items" / "TestRope.json", R"({"type": "ItemData", "Title": "Shadow"})");
+    EXPECT_EQ(AssetDatabase::Get().Load<scenetest::ItemData>("items/TestRope")->Title, "Shadow");
+    AssetDatabase::Get().RemoveRoot(root.string());
+    AssetDatabase::Get().Clear();
+    EXPECT_EQ(AssetDatabase::Get().Load<scenetest::ItemData>("items/TestRope")->Title, "Rope");
+}

@@ -140,6 +140,18 @@ TEST_F(UiLabelTest, PicksGlyphsFromTheFallbackChainPerCharacter) {
     EXPECT_EQ(l.glyphs[6].font, l.glyphs[8].font);
 }
 
+TEST_F(UiLabelTest, RunsAreShapedWithKerningButNoLigatures) {
+    Text* t = MakeLabel("AVAV fi", {1000, 100}, 32);
+    const TextLayout& l = t->Layout();
+    ASSERT_EQ(l.glyphs.size(), 7u);  // "fi" stays two characters
+    FontLibrary& lib = FontLibrary::Get();
+    float unkerned = 0.0f;
+    for (int i = 0; i < 4; ++i) unkerned += float(lib.Glyph(l.glyphs[size_t(i)].font, l.px, false, l.glyphs[size_t(i)].codepoint).advance);
+    float shaped = l.glyphs[4].x;  // pen position after "AVAV"
+    EXPECT_LT(shaped, unkerned - 2.0f);  // A and V tuck into each other
+    EXPECT_GT(l.glyphs[6].x, l.glyphs[5].x);
+}
+
 TEST_F(UiLabelTest, MissingFontLogsOnceAndFallsBack) {
     Log::ClearHistory();
     auto font = Font::Load("/nowhere/missing-font.ttf");
