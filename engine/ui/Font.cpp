@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <hb.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,8 @@ struct FontLibrary::Impl {
     struct FontFile {
         std::string path;
         bool ok = false;
+        hb_font_t* shaper = nullptr;  ///< made on first use
+        bool shaperTried = false;
     };
     std::vector<FontFile> files;
     std::map<std::string, int> byPath;
@@ -122,6 +125,51 @@ const GlyphInfo& FontLibrary::Glyph(int font, int px, bool bold, char32_t cp) {
         if (TTF_GlyphMetrics32(f, Uint32(cp), &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = adv;
     }
     return _impl->glyphs.emplace(key, g).first->second;
+}
+
+void FontLibrary::ShapeAdvances(int font, int px, bool bold, const char32_t* cps, size_t count, float* advances) {
+    hb_font_t* hb = nullptr;
+    if (font >= 0 && font < int(_impl->files.size()) && _impl->files[size_t(font)].ok) {
+        auto& file = _impl->files[size_t(font)];
+        if (!file.shaperTried) {
+            file.shaperTried = true;
+            hb_blob_t* blob = hb_blob_create_from_file(file.path.c_str());
+            if (hb_blob_get_length(blob) > 0) {
+                hb_face_t* face = hb_face_create(blob, 0);
+                file.shaper = hb_font_create(face);
+                hb_face_destroy(face);
+            }
+            hb_blob_destroy(blob);
+        }
+        hb = file.shaper;
+    }
+    for (size_t i = 0; i < count; ++i) advances[i] = 0.0f;
+    if (!hb) {
+        for (size_t i = 0; i < count; ++i) advances[i] = float(Glyph(font, px, bold, cps[i]).advance);
+        return;
+    }
+    // SDL_ttf sizes fonts so that one em is `px` pixels; HarfBuzz positions in 1/64 pixel.
+    hb_font_set_scale(hb, px * 64, px * 64);
+    hb_buffer_t* buf = hb_buffer_create();
+    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(cps), int(count), 0, int(count));
+    hb_buffer_guess_segment_properties(buf);
+    static const hb_feature_t kFeatures[] = {
+        {HB_TAG('l', 'i', 'g', 'a'), 0, 0, unsigned(-1)},
+        {HB_TAG('c', 'l', 'i', 'g'), 0, 0, unsigned(-1)},
+        {HB_TAG('d', 'l', 'i', 'g'), 0, 0, unsigned(-1)},
+    };
+    hb_shape(hb, buf, kFeatures, 3);
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+    for (unsigned g = 0; g < n; ++g)
+        if (info[g].cluster < count) advances[info[g].cluster] += float(pos[g].x_advance) / 64.0f;
+    hb_buffer_destroy(buf);
+    if (bold) {
+        // Emboldening widens each glyph by what SDL_ttf adds to its advance.
+        for (size_t i = 0; i < count; ++i)
+            advances[i] += float(Glyph(font, px, true, cps[i]).advance - Glyph(font, px, false, cps[i]).advance);
+    }
 }
 
 int FontLibrary::Pick(const std::vector<int>& chain, int px, bool bold, char32_t cp) {

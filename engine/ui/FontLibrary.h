@@ -44,6 +44,11 @@ public:
     const GlyphInfo& Glyph(int font, int px, bool bold, char32_t cp);
     /// The same, rasterised into the atlas (cached).
     const GlyphInfo& RasterGlyph(int font, int px, bool bold, char32_t cp);
+    /// Shapes a run of characters in one font (HarfBuzz: kerning and positioning; ligatures
+    /// off so every character keeps its own glyph) and writes each character's advance in
+    /// pixels. Falls back to the glyphs' own advances when the font cannot be shaped.
+    void ShapeAdvances(int font, int px, bool bold, const char32_t* cps, size_t count, float* advances);
+
     /// First font of the chain that has the character (the first one when none has it).
     int Pick(const std::vector<int>& chain, int px, bool bold, char32_t cp);
 

@@ -227,7 +227,7 @@ void Text::PopulateMesh(UIMesh& mesh) {
             const GlyphInfo& g = lib.RasterGlyph(pg.font, l.px, pg.bold, pg.codepoint);
             if (g.w == 0 || g.h == 0) continue;
             Color c = pg.hasColor ? Color(pg.color.r, pg.color.g, pg.color.b, pg.color.a * base.a) : base;
-            float gx = x0 + (pg.x + float(g.offsetX)) * inv;
+            float gx = snap(x0 + (pg.x + float(g.offsetX)) * inv);
             float gTop = baseline + float(g.offsetY) * inv;
             Vector2 pMin(gx, gTop - float(g.h) * inv), pMax(gx + float(g.w) * inv, gTop);
             Vector2 uvMin(float(g.x) / atlasSize, float(g.y) / atlasSize);

@@ -52,18 +52,26 @@ void LayoutText(const std::vector<StyledChar>& chars, const TextLayoutSettings& 
     out.width = 0.0f;
 
     const size_t n = chars.size();
-    std::vector<float> adv(n);
+    std::vector<float> adv(n, 0.0f);
     std::vector<int> font(n);
     for (size_t i = 0; i < n; ++i) {
         char32_t cp = chars[i].codepoint;
-        bool bold = s.bold || chars[i].bold;
-        if (cp == U'\n') {
-            font[i] = primary;
-            adv[i] = 0.0f;
+        font[i] = cp == U'\n' ? primary : lib.Pick(s.chain, s.px, s.bold || chars[i].bold, cp);
+    }
+    // Shape runs of one font and weight (a newline ends a run).
+    std::u32string run;
+    for (size_t i = 0; i < n;) {
+        if (chars[i].codepoint == U'\n') {
+            ++i;
             continue;
         }
-        font[i] = lib.Pick(s.chain, s.px, bold, cp);
-        adv[i] = float(lib.Glyph(font[i], s.px, bold, cp).advance);
+        bool bold = s.bold || chars[i].bold;
+        size_t j = i;
+        run.clear();
+        while (j < n && chars[j].codepoint != U'\n' && font[j] == font[i] && (s.bold || chars[j].bold) == bold)
+            run.push_back(chars[j++].codepoint);
+        lib.ShapeAdvances(font[i], s.px, bold, run.data(), run.size(), &adv[i]);
+        i = j;
     }
 
     // May a line break before character i (i > 0)?
