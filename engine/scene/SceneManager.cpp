@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/scene/Prefab.h"
 #include "engine/scene/detail/SceneBuilder.h"
 
 #include <algorithm>
@@ -237,6 +238,37 @@ bool SceneManager::LoadScene(const std::string& name, std::string* error) {
     }
     S().loaded.Invoke(l.scene);
     return true;
+}
+
+bool SceneManager::CheckScene(const std::string& name, std::string* error) {
+    Load l;
+    l.name = name;
+    l.path = ScenePath(name);
+    l.op = std::make_shared<AsyncOperation>(name);
+    bool finished = false;
+    bool ok = ReadStage(l) && BuildStage(l, SIZE_MAX, finished) &&
+              (l.builder.RunDeferred() || Fail(l, l.builder.Error()));
+    if (l.scene) Runtime::Get().UnloadScene(l.scene);
+    if (!ok && error) *error = l.error;
+    return ok;
+}
+
+bool SceneManager::CheckPrefab(const std::string& path, std::string* error) {
+    std::string why;
+    auto prefab = std::static_pointer_cast<Prefab>(AssetDatabase::Get().Load(typeid(Prefab), path, why));
+    bool ok = false;
+    if (prefab) {
+        Runtime& rt = Runtime::Get();
+        Scene* scratch = rt.CreateScene("~check");
+        GameObject* holder = CreateHolder(scratch);
+        SceneBuilder builder;
+        builder.hiddenRoot = holder->Name();
+        ok = builder.BuildPrefab(*prefab, holder->transform(), "") && builder.RunDeferred();
+        if (!ok) why = builder.Error();
+        rt.UnloadScene(scratch);
+    }
+    if (!ok && error) *error = why;
+    return ok;
 }
 
 Scene* SceneManager::GetActiveScene() { return Runtime::Get().ActiveScene(); }

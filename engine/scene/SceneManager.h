@@ -57,6 +57,12 @@ public:
     /// Loads at once (tools, tests, start-up). False and `error` (also logged) when it fails.
     static bool LoadScene(const std::string& name, std::string* error = nullptr);
 
+    /// Reads and builds a scene off to the side without running it, then throws it away: for
+    /// validators. The running scene is untouched and nothing is logged; false and `error`.
+    static bool CheckScene(const std::string& name, std::string* error = nullptr);
+    /// The same for a prefab ("prefabs/Cell").
+    static bool CheckPrefab(const std::string& path, std::string* error = nullptr);
+
     static Scene* GetActiveScene();
     /// True while an asynchronous load is under way.
     static bool IsLoading();

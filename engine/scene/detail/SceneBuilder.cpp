@@ -22,14 +22,17 @@ struct KeyScope {
     ~KeyScope() { ctx.PopKey(); }
 };
 
-const char* const kObjectKeys[] = {"id", "name", "active", "layer", "tag", "transform", "rectTransform", "components",
+using namespace std::string_view_literals;
+
+// string_views: comparing a key against them checks the length first.
+constexpr std::string_view kObjectKeys[] = {"id", "name", "active", "layer", "tag", "transform", "rectTransform", "components",
                                    "children"};
-const char* const kInstanceKeys[] = {"id",         "prefab",     "name",     "active",   "layer",    "tag",
+constexpr std::string_view kInstanceKeys[] = {"id",         "prefab",     "name",     "active",   "layer",    "tag",
                                      "transform", "rectTransform", "components", "children", "overrides"};
 
 template <size_t N>
-bool Allowed(const char* const (&keys)[N], const std::string& k) {
-    return std::any_of(std::begin(keys), std::end(keys), [&](const char* a) { return k == a; });
+bool Allowed(const std::string_view (&keys)[N], std::string_view k) {
+    return std::any_of(std::begin(keys), std::end(keys), [&](std::string_view a) { return k == a; });
 }
 
 // A member or null, by reference (a `cond ? j[k] : json()` would copy the whole subtree).
@@ -93,11 +96,11 @@ GameObject* SceneBuilder::Build(const json& node, Transform* parent, Scope& scop
         bool hasTransform = false, hasRect = false, ok = true;
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& k = it.key();
-            if (k == "name") {
+            if (k == "name"sv) {
                 name = &*it;
-            } else if (k == "transform") {
+            } else if (k == "transform"sv) {
                 hasTransform = true;
-            } else if (k == "rectTransform") {
+            } else if (k == "rectTransform"sv) {
                 hasRect = true;
             } else if (!Allowed(kObjectKeys, k)) {
                 KeyScope key(*this, k);

@@ -113,6 +113,10 @@ TEST_F(BrokenScenes, EachFailsWithOneLineAndLeavesTheRunningSceneAlone) {
         }
         EXPECT_NE(line.find(c.message), std::string::npos) << line;
         EXPECT_NE(line.find(error), std::string::npos);
+        std::string checkError;  // the validators' entry point sees the same, quietly
+        EXPECT_FALSE(SceneManager::CheckScene("Broken", &checkError));
+        EXPECT_EQ(checkError, error);
+        EXPECT_EQ(Log::History().size(), 1u);
 
         EXPECT_EQ(SceneManager::GetActiveScene(), running);
         EXPECT_EQ(Runtime::Get().Scenes().size(), scenes);
@@ -123,6 +127,12 @@ TEST_F(BrokenScenes, EachFailsWithOneLineAndLeavesTheRunningSceneAlone) {
 
 TEST_F(BrokenScenes, BrokenPrefabInstantiatesNothing) {
     Load("TestHall");
+    std::string checkError;
+    EXPECT_TRUE(SceneManager::CheckPrefab("prefabs/TestLamp", &checkError)) << checkError;
+    EXPECT_TRUE(SceneManager::CheckScene("TestRoom", &checkError)) << checkError;
+    EXPECT_FALSE(SceneManager::CheckPrefab("prefabs/Bad", &checkError));
+    EXPECT_NE(checkError.find("prefabs/Bad.json: object 'Bad/Knob'"), std::string::npos) << checkError;
+    EXPECT_EQ(Runtime::Get().Scenes().size(), 1u);
     const size_t components = Runtime::Get().LiveComponentCount();
     auto prefab = AssetDatabase::Get().Load<Prefab>("prefabs/Bad");
     ASSERT_TRUE(prefab);
