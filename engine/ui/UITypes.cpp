@@ -9,6 +9,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -116,6 +117,7 @@ void RegisterTypes() {
         .Field("_pixelsPerUnit", &Image::_pixelsPerUnit)
         .Field("_border", &Image::_border)
         .Method("SetFillAmount", &Image::SetFillAmount);
+    Class<RawImage>("RawImage").Base<Graphic>().Field("_texture", &RawImage::_texture);
     Class<Text>("Text")
         .Base<Graphic>()
         .Field("_text", &Text::_text)

@@ -1,6 +1,7 @@
 #include "UITestSupport.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/RawImage.h"
 
 namespace engine::ui::testing {
 namespace {
@@ -88,6 +89,20 @@ TEST_F(UiImageTest, PreserveAspectAndMissingSprites) {
     image->SetColor({0, 1, 0, 1});
     EXPECT_EQ(image->MainTexture(), nullptr);
     EXPECT_EQ(image->GetMesh().vertices[0].color, Color(0, 1, 0, 1));
+}
+
+TEST_F(UiImageTest, RawImageShowsItsTextureRectangle) {
+    Canvas* canvas = MakeCanvas();
+    auto* raw = MakeRect("Dim", canvas, {0, 0}, {100, 50})->gameObject()->AddComponent<RawImage>();
+    auto tex = Texture::Create(8, 4);
+    raw->SetTexture(tex);
+    raw->SetUVRect({0.5f, 0, 0.5f, 1});
+    const UIMesh& m = raw->GetMesh();
+    ASSERT_EQ(m.vertices.size(), 4u);
+    EXPECT_EQ(m.vertices[0].uv, Vector2(0.5f, 0));
+    EXPECT_EQ(m.vertices[2].uv, Vector2(1, 1));
+    EXPECT_EQ(raw->MainTexture(), tex);
+    EXPECT_EQ(raw->PreferredWidth(), 4.0f);
 }
 
 }  // namespace
