@@ -277,6 +277,22 @@ void World2D::DestroyFixtures(ColliderState2D& cs) {
     cs.fixtures.clear();
 }
 
+// Box2D never updates a contact between two sleeping or static bodies; a static collider that
+// appears or moves wakes the bodies it may touch so they meet it.
+void World2D::WakeTouching(ColliderState2D& cs) {
+    struct Query final : b2QueryCallback {
+        b2Body* self;
+        bool ReportFixture(b2Fixture* g) override {
+            b2Body* other = g->GetBody();
+            if (other != self && other->GetType() != b2_staticBody && !other->IsAwake()) other->SetAwake(true);
+            return true;
+        }
+    } query;
+    query.self = cs.host;
+    for (b2Fixture* f : cs.fixtures)
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) _world->QueryAABB(&query, f->GetAABB(child));
+}
+
 void World2D::Unplace(ColliderState2D& cs) {
     DestroyFixtures(cs);
     if (cs.attached && cs.attached->_state) {
@@ -455,6 +471,8 @@ void World2D::Place(ColliderState2D& cs) {
     if (cs.attached) {
         cs.attached->_state->colliders.push_back(&cs);
         UpdateMass(*cs.attached->_state);
+    } else {
+        WakeTouching(cs);
     }
     if (!cs.rejected.empty()) {
         GameObject* go = c->gameObject();
@@ -586,6 +604,7 @@ void World2D::SyncCollider(ColliderState2D& cs) {
     cs.warnedPose = false;
     if (!rebuild && cs.ownBody) {
         cs.ownBody->SetTransform(pose.p, pose.q.GetAngle());
+        WakeTouching(cs);
         return;
     }
     if (!rebuild) {

@@ -88,6 +88,7 @@ private:
     void Place(ColliderState2D& cs);
     void Unplace(ColliderState2D& cs);
     void DestroyFixtures(ColliderState2D& cs);
+    void WakeTouching(ColliderState2D& cs);
     void SyncCollider(ColliderState2D& cs);
     void SyncBody(BodyState2D& bs);
     Rigidbody2D* FindBody(const Collider2D* c) const;

@@ -396,8 +396,10 @@ void World3D::Place(ColliderState& cs) {
     int flags = cs.collider->IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     flags |= rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     o->setCollisionFlags(flags);
-    // Static colliders sleep so resting bodies stop testing against them; triggers of a body stay awake.
-    o->forceActivationState(rb ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Static colliders sleep so resting bodies stop testing against them (after one awake step,
+    // so bodies already resting inside a new one meet it); triggers of a body stay awake.
+    o->forceActivationState(rb ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    if (!rb) _movedStatics.push_back(&cs);
     o->setWorldTransform(ShapePose(cs.collider));
     o->setInterpolationWorldTransform(o->getWorldTransform());
     _world->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -405,6 +407,7 @@ void World3D::Place(ColliderState& cs) {
 }
 
 void World3D::Unplace(ColliderState& cs) {
+    std::erase(_movedStatics, &cs);
     if (cs.attached && cs.attached->_state) std::erase(cs.attached->_state->triggers, &cs);
     if (cs.body) {
         BodyState* bs = cs.body;
@@ -435,6 +438,12 @@ void World3D::PlaceStandalone(ColliderState& cs) {
     cs.warnedPose = false;
     cs.object->setWorldTransform(pose);
     _world->updateSingleAabb(cs.object.get());
+    // Two sleeping objects are never tested against each other; a static collider that moved
+    // stays awake for one step so resting bodies notice it.
+    if (!cs.attached && cs.object->getActivationState() == ISLAND_SLEEPING) {
+        cs.object->forceActivationState(ACTIVE_TAG);
+        _movedStatics.push_back(&cs);
+    }
 }
 
 btTransform World3D::ChildLocal(const BodyState& bs, const ColliderState& cs) const {
@@ -715,6 +724,9 @@ void World3D::Step(float dt) {
         bs.preVelocity = body->getLinearVelocity();
     }
     _world->stepSimulation(dt, 0, dt);
+    for (ColliderState* cs : _movedStatics)
+        if (cs->object) cs->object->forceActivationState(ISLAND_SLEEPING);
+    _movedStatics.clear();
     WriteBack();
     _syncedVersion = Transform::LatestVersion();  // the write-back's own moves are already in the world
     CollectAndDispatch();

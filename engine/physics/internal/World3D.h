@@ -144,6 +144,7 @@ private:
     uint64_t _epochCounter = 0;
     uint64_t _syncedVersion = 0;  // Transform::LatestVersion() when the world last matched the transforms
     bool _stepping = false;
+    std::vector<ColliderState*> _movedStatics;  // awake for the next step so sleeping bodies meet them
 
     struct PairRecord {
         uint64_t sa, sb;

@@ -235,7 +235,7 @@ TEST_F(CallbackTest, IgnoredLayerPairsPassThroughSilently) {
     (void)ground;
 }
 
-TEST_F(CallbackTest, MovingAStaticTriggerOffASleepingBodyReportsExit) {
+TEST_F(CallbackTest, StaticTriggersMovedOrSwitchedOnMeetSleepingBodies) {
     Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
     auto* crate = Box("Crate", {0, 0.5f, 0});
     auto* rb = crate->gameObject()->AddComponent<Rigidbody>();
@@ -250,6 +250,14 @@ TEST_F(CallbackTest, MovingAStaticTriggerOffASleepingBodyReportsExit) {
     EXPECT_EQ(j, (std::vector<std::string>{"Zone:TriggerExit:Crate"}));
     j.clear();
     zone->transform()->SetPosition({0, 0.5f, 0});
+    Frame();
+    EXPECT_EQ(j, (std::vector<std::string>{"Zone:TriggerEnter:Crate"}));
+    // Switched off and on over the sleeping crate, the zone reports it afresh.
+    Frame(2);
+    ASSERT_TRUE(rb->IsSleeping());
+    j.clear();
+    zone->SetEnabled(false);
+    zone->SetEnabled(true);
     Frame();
     EXPECT_EQ(j, (std::vector<std::string>{"Zone:TriggerEnter:Crate"}));
 }

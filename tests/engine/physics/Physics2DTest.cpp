@@ -330,3 +330,25 @@ TEST_F(Physics2DTest, FastPiecesKeepTheirSpeedAndStillMeetTriggersOnTheWay) {
     EXPECT_EQ(j.front(), "Goal:TriggerEnter:Piece");
     EXPECT_EQ(j.back(), "Goal:TriggerExit:Piece");
 }
+
+TEST_F(Physics2DTest, StaticTriggersMovedOrSwitchedOnMeetSleepingBodies) {
+    auto* ground = Box2("Ground", {0, -0.5f}, {20, 1});
+    (void)ground;
+    auto* ball = Circle2("Ball", {0, 0.5f}, 0.5f);
+    auto* rb = Body2(ball);
+    auto* zone = Box2("Zone", {6, 0.5f}, {2, 2});
+    zone->SetIsTrigger(true);
+    Listen(zone);
+    Frame(180);
+    ASSERT_FALSE(rb->IsAwake()) << "the ball came to rest";
+    zone->transform()->SetPosition({0, 0.5f, 0});
+    Frame();
+    EXPECT_EQ(j, (std::vector<std::string>{"Zone:TriggerEnter:Ball"}));
+    Frame(120);
+    ASSERT_FALSE(rb->IsAwake());
+    j.clear();
+    zone->SetEnabled(false);
+    zone->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(j, (std::vector<std::string>{"Zone:TriggerEnter:Ball"}));
+}
