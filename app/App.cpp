@@ -98,9 +98,11 @@ int RunApp(const AppOptions& options) {
     PlayerPrefs::Open(dataDir);
     RegisterAllTypes();
 
-    std::unique_ptr<FrameBackend> backend = options.headless ? MakeHeadlessBackend() : MakeWindowBackend();
+    bool headless = options.headless;
+    std::unique_ptr<FrameBackend> backend = headless ? MakeHeadlessBackend() : MakeWindowBackend();
     if (!backend->Open(options)) {
         Log::Warning("app: no window could be opened; running headless instead");
+        headless = true;
         backend = MakeHeadlessBackend();
         backend->Open(options);
     }
@@ -146,16 +148,17 @@ int RunApp(const AppOptions& options) {
     }
 
     std::optional<int64_t> frameLimit = options.frames;
-    if (!frameLimit && options.headless && !runner) frameLimit = kDefaultHeadlessFrames;
+    if (!frameLimit && headless && !runner) frameLimit = kDefaultHeadlessFrames;
 
     int64_t frames = 0;
     // While the window is in the background the game stands still and is silent; a scripted or
     // recorded session never pauses, or it would not replay.
     const bool mayPause = !scripted && recorder == nullptr;
-    bool paused = false, audioWasPaused = false;
+    bool paused = false, audioWasPaused = false, userQuit = false;
     while (status == kExitOk) {
         if (!backend->PumpEvents()) {
             Log::Info("app: quit requested");
+            userQuit = true;
             break;
         }
         const float measured = backend->MeasureDelta();
@@ -176,10 +179,13 @@ int RunApp(const AppOptions& options) {
         if (frameLimit && frames >= *frameLimit) break;
     }
 
-    if (runner) {
-        if (!runner->Finished()) runner->Abort(fmt::format("stopped after {} frames with the script still running", frames));
-        if (runner->status() == script::ScriptRunner::Status::Failed) status = kExitFailed;
+    if (runner && !runner->Finished()) {
+        if (userQuit && options.demo)
+            Log::Info("demo: stopped by the player");
+        else
+            runner->Abort(fmt::format("stopped after {} frames with the script still running", frames));
     }
+    if (runner && runner->status() == script::ScriptRunner::Status::Failed) status = kExitFailed;
     if (!options.screenshot.empty()) {
         std::string whyNot;
         if (!Screen::renderingAvailable())
