@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -29,13 +30,23 @@ const char* kClip = R"({ "name": "bob", "wrap": "Loop", "length": 2, "curves": [
 struct Level {
     CameraBrain* brain = nullptr;
     VirtualCamera* focus = nullptr;
+    std::vector<ParticleSystem*> emitters;
 
-    Level() {
+    Level(bool withCamera = true, int clips = 100, int emitterCount = 20) {
         Log::SetEcho(false);
         Runtime::Get().Reset();
         ParticleSystem::SetSubmitFunction([](const ParticleSystem&, const Billboard*, size_t n) {
             benchmark::DoNotOptimize(n);
         });
+        if (withCamera) MakeCameras();
+        MakeClips(clips);
+        MakeEmitters(emitterCount);
+        Runtime::Get().Tick(1.0f / 60.0f);
+        if (focus) focus->SetPriority(100);  // the blend starts
+        for (int i = 0; i < 300; ++i) Runtime::Get().Tick(1.0f / 60.0f);  // fill the emitters
+    }
+
+    void MakeCameras() {
         brain = GameObject::Create("Main Camera")->AddComponent<CameraBrain>();
         // A long blend, restarted whenever it ends, keeps the brain blending every frame.
         brain->SetDefaultBlend({CameraBlendStyle::EaseInOut, 1e6f});
@@ -44,16 +55,21 @@ struct Level {
         focus = GameObject::Create("Focus")->AddComponent<VirtualCamera>();
         focus->transform()->SetPosition({4, 2, 0});
         focus->SetPriority(1);
+    }
 
+    void MakeClips(int count) {
         auto clip = AnimationClip::FromJson(kClip);
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto* go = GameObject::Create("Prop" + std::to_string(i));
             auto* anim = go->AddComponent<Animation>();
             anim->AddClip(clip);
             anim->Play("bob");
             anim->SetTime(float(i) * 0.02f);
         }
-        for (int i = 0; i < 20; ++i) {
+    }
+
+    void MakeEmitters(int count) {
+        for (int i = 0; i < count; ++i) {
             auto* go = GameObject::Create("Emitter" + std::to_string(i));
             go->SetActive(false);
             auto* ps = go->AddComponent<ParticleSystem>();
@@ -67,10 +83,14 @@ struct Level {
             d.colorOverLifetime.AddAlphaKey(1, 0);
             d.simulationSpace = i % 2 ? ParticleSimulationSpace::World : ParticleSimulationSpace::Local;
             go->SetActive(true);
+            emitters.push_back(ps);
         }
-        Runtime::Get().Tick(1.0f / 60.0f);
-        focus->SetPriority(100);  // the blend starts
-        for (int i = 0; i < 300; ++i) Runtime::Get().Tick(1.0f / 60.0f);  // fill the emitters
+    }
+
+    int LiveParticles() const {
+        int n = 0;
+        for (auto* ps : emitters) n += ps->ParticleCount();
+        return n;
     }
     ~Level() {
         ParticleSystem::SetSubmitFunction(nullptr);
@@ -82,9 +102,30 @@ void BM_AnimCameraParticlesFrame(benchmark::State& state) {
     Level level;
     for (auto _ : state) Runtime::Get().Tick(1.0f / 60.0f);
     state.counters["blending"] = level.brain->IsBlending() ? 1 : 0;
-    state.counters["particles"] = double(ParticleSystem::AwakeCount());
+    state.counters["particles"] = level.LiveParticles();
 }
 BENCHMARK(BM_AnimCameraParticlesFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame split into its parts.
+void BM_CameraBlendOnly(benchmark::State& state) {
+    Level level(true, 0, 0);
+    for (auto _ : state) Runtime::Get().Tick(1.0f / 60.0f);
+    state.counters["blending"] = level.brain->IsBlending() ? 1 : 0;
+}
+BENCHMARK(BM_CameraBlendOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_HundredClipsOnly(benchmark::State& state) {
+    Level level(false, 100, 0);
+    for (auto _ : state) Runtime::Get().Tick(1.0f / 60.0f);
+}
+BENCHMARK(BM_HundredClipsOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_TwentyEmittersOnly(benchmark::State& state) {
+    Level level(false, 0, 20);
+    for (auto _ : state) Runtime::Get().Tick(1.0f / 60.0f);
+    state.counters["particles"] = level.LiveParticles();
+}
+BENCHMARK(BM_TwentyEmittersOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleEmitters(benchmark::State& state) {
     Log::SetEcho(false);

@@ -275,18 +275,13 @@ void ParticleSystem::Simulate(float seconds) {
     Reserve();
     // Whole frames at most this long keep the result close to a real run.
     const float step = 1.0f / 30.0f;
-    while (seconds > 0.0f) {
+    _submitting = false;
+    while (seconds > 0.0f && !_paused) {
         const float dt = std::min(step, seconds);
         seconds -= dt;
-        if (_paused) break;
-        // Step() without drawing
-        const bool listed = _awakeListed;
-        SubmitFn saved = SubmitTarget();
-        SubmitTarget() = [](const ParticleSystem&, const Billboard*, size_t) {};
         Step(dt);
-        SubmitTarget() = saved;
-        (void)listed;
     }
+    _submitting = true;
 }
 
 void ParticleSystem::Step(float dt) {
@@ -374,7 +369,7 @@ void ParticleSystem::Step(float dt) {
 }
 
 void ParticleSystem::Submit() {
-    if (_count == 0) return;
+    if (_count == 0 || !_submitting) return;
     const bool local = _desc.simulationSpace == ParticleSimulationSpace::Local && transform();
     const Matrix4 toWorld = local ? transform()->LocalToWorldMatrix() : Matrix4(1.0f);
     const bool sizeCurve = !_desc.sizeOverLifetime.empty();

@@ -185,6 +185,7 @@ private:
     bool _stopping = false;  // stopped emitting, particles live on
     bool _paused = false;
     bool _awakeListed = false;
+    bool _submitting = true;  // off while Simulate() runs ahead
 };
 
 namespace particles {

@@ -187,6 +187,18 @@ TEST_F(ParticleFixture, StopLetsParticlesLiveOutAndPlayReachesChildren) {
     EXPECT_EQ(child->ParticleCount(), 0);
 }
 
+TEST_F(ParticleFixture, SimulateRunsAheadWithoutDrawing) {
+    auto* ps = Emitter();
+    ps->Desc().rateOverTime = 10.0f;
+    ps->Desc().startLifetime = 0.5f;
+    ps->Play();
+    ps->Simulate(3.0f);  // a warm fountain: about half a second of particles alive
+    EXPECT_NEAR(ps->ParticleCount(), 5, 1);
+    EXPECT_TRUE(g_drawn.empty());
+    Frame();
+    EXPECT_EQ(g_drawn.size(), size_t(ps->ParticleCount()));
+}
+
 TEST_F(ParticleFixture, SettingsFromJson) {
     auto* ps = Emitter();
     std::string error;
