@@ -1,6 +1,7 @@
 // Frame time of the renderer at 1280x720 through an offscreen GL window (Mesa llvmpipe here):
 // 200 lit meshes with a shadowing sun and two point lights, per quality level, plus a frame
-// with a 2D overlay of 300 quads on top.
+// with a 2D overlay of 300 quads on top. BQ_BENCH_OBJECTS=n changes the number of meshes and
+// BQ_BENCH_NO_GROUND=1 leaves out the ground plane (to see fixed costs).
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -18,10 +19,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 
 using namespace engine;
 
 namespace {
+
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 bool EnsureWindow() {
     if (Window::IsOpen()) return true;
@@ -100,11 +108,14 @@ void RenderFrames(benchmark::State& state, bool overlay, bool moving) {
     Time::SetTargetFrameRate(0);
     Window::Present();  // first frame uploads meshes and makes targets
     render::GpuFinish();
+    double cpu0 = ProcessCpuSeconds();
     for (auto _ : state) {
         if (moving) Turn(movers);
         Window::Present();  // draw, copy to the window, swap (no vsync, no frame cap)
         render::GpuFinish();
     }
+    // Work summed over every rasteriser thread: steadier than wall time on a busy machine.
+    state.counters["cpuMsPerFrame"] = (ProcessCpuSeconds() - cpu0) * 1000.0 / double(state.iterations());
     const auto& stats = render::GpuLastFrameStats();
     state.counters["draws"] = stats.drawCalls;
     state.counters["shadowDraws"] = stats.shadowDrawCalls;

@@ -57,7 +57,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
-out vec3 vEmission;
+flat out vec3 vEmission;
 out vec4 vShadow;
 flat out vec4 vParams;
 void main() {
@@ -79,7 +79,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
-in vec3 vEmission;
+flat in vec3 vEmission;
 in vec4 vShadow;
 flat in vec4 vParams;
 uniform sampler2D uTex;
@@ -91,9 +91,14 @@ uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];     // xyz: direction the light travels (w = 0) or position (w = range)
-uniform vec3 uLightColor[8];
+// Loops over lights have constant bounds so they unroll: indexing uniform arrays with a
+// varying loop count is slow on software rasterisers. Directional light 0 takes the shadow.
+uniform int uDirCount;
+uniform vec3 uDirDir[2];       // the direction the light travels
+uniform vec3 uDirColor[2];
+uniform int uPointCount;
+uniform vec4 uPointPos[4];     // position, range
+uniform vec3 uPointColor[4];
 uniform vec4 uFog;             // on, start, end
 uniform vec3 uFogColor;
 out vec4 fragColor;
@@ -141,24 +146,28 @@ void main() {
         float specStrength = mix(0.04, 0.6, vParams.y) * smoothness;
         vec3 diffuse = uAmbient;
         vec3 specular = vec3(0.0);
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 l;
-            float atten = 1.0;
-            if (uLightPos[i].w == 0.0) {
-                l = -uLightPos[i].xyz;
-            } else {
-                vec3 d = uLightPos[i].xyz - vWorld;
-                float dist = length(d);
-                l = d / max(dist, 1e-4);
-                float k = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
-                atten = k * k;
-            }
+        // Specular lobe as a spherical Gaussian: one exp2 instead of pow's log2 + exp2.
+        float lobe = shininess * 1.4427;
+        for (int i = 0; i < 2; ++i) {
+            if (i >= uDirCount) break;
+            vec3 l = -uDirDir[i];
             float ndl = max(dot(n, l), 0.0);
-            if (ndl <= 0.0) continue;
-            if (i == 0) atten *= ShadowFactor(n, l);
-            vec3 h = normalize(l + v);
-            diffuse += uLightColor[i] * ndl * atten;
-            specular += uLightColor[i] * pow(max(dot(n, h), 0.0), shininess) * specStrength * atten;
+            float atten = (i == 0 && uShadowMode != 0 && ndl > 0.0) ? ShadowFactor(n, l) : 1.0;
+            float ndh = max(dot(n, normalize(l + v)), 0.0);
+            diffuse += uDirColor[i] * (ndl * atten);
+            specular += uDirColor[i] * (exp2(lobe * (ndh - 1.0)) * specStrength * atten * step(0.0001, ndl));
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (i >= uPointCount) break;
+            vec3 d = uPointPos[i].xyz - vWorld;
+            float dist = length(d);
+            vec3 l = d / max(dist, 1e-4);
+            float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+            float atten = k * k;
+            float ndl = max(dot(n, l), 0.0);
+            float ndh = max(dot(n, normalize(l + v)), 0.0);
+            diffuse += uPointColor[i] * (ndl * atten);
+            specular += uPointColor[i] * (exp2(lobe * (ndh - 1.0)) * specStrength * atten * step(0.0001, ndl));
         }
         color = base.rgb * diffuse * (1.0 - 0.5 * vParams.y) + specular;
     }
@@ -341,7 +350,7 @@ void EnsureTarget(Target& t, int w, int h, int samples, bool withDepth, bool col
 struct MeshProgram {
     GLuint id = 0;
     GLint viewProj, lightViewProj, tex, textured, shadowMap, lit, shadowMode, shadowStrength, shadowTexel, cameraPos, ambient,
-        lightCount, lightPos, lightColor, fog, fogColor;
+        dirCount, dirDir, dirColor, pointCount, pointPos, pointColor, fog, fogColor;
 };
 
 struct Gpu {
@@ -672,27 +681,35 @@ void SetCameraUniforms(const MeshProgram& prog, const Camera& cam, const Matrix4
     glUniform1f(prog.shadowStrength, g.shadowStrength);
     float texel = g.shadowSize ? 1.0f / float(g.shadowSize) : 0.0f;
     glUniform2f(prog.shadowTexel, texel, texel);
-    Vector4 pos[8];
-    Vector3 col[8];
-    int n = 0;
+    Vector3 dirDir[2], dirCol[2];
+    Vector4 pointPos[4];
+    Vector3 pointCol[4];
+    int dirs = 0, points = 0;
     auto add = [&](const Light* l) {
-        if (n >= 8) return;
-        Color c = l->color() * l->Intensity();
-        if (l->Type() == LightType::Directional)
-            pos[n] = Vector4(glm::normalize(l->transform()->Forward()), 0.0f);
-        else
-            pos[n] = Vector4(l->transform()->Position(), std::max(l->Range(), 1e-3f));
-        col[n] = Vector3(c);
-        ++n;
+        Vector3 c = Vector3(l->color()) * l->Intensity();
+        if (l->Type() == LightType::Directional) {
+            if (dirs >= 2) return;
+            dirDir[dirs] = glm::normalize(l->transform()->Forward());
+            dirCol[dirs++] = c;
+        } else {
+            if (points >= 4) return;
+            pointPos[points] = Vector4(l->transform()->Position(), std::max(l->Range(), 1e-3f));
+            pointCol[points++] = c;
+        }
     };
     // The shadow caster, if any, goes first: the shader applies the shadow map to light 0.
     if (g.shadowLight) add(g.shadowLight);
     for (const Light* l : Light::All())
         if (l != g.shadowLight && l->IsActiveAndEnabled()) add(l);
-    glUniform1i(prog.lightCount, n);
-    if (n) {
-        glUniform4fv(prog.lightPos, n, glm::value_ptr(pos[0]));
-        glUniform3fv(prog.lightColor, n, glm::value_ptr(col[0]));
+    glUniform1i(prog.dirCount, dirs);
+    glUniform1i(prog.pointCount, points);
+    if (dirs) {
+        glUniform3fv(prog.dirDir, dirs, glm::value_ptr(dirDir[0]));
+        glUniform3fv(prog.dirColor, dirs, glm::value_ptr(dirCol[0]));
+    }
+    if (points) {
+        glUniform4fv(prog.pointPos, points, glm::value_ptr(pointPos[0]));
+        glUniform3fv(prog.pointColor, points, glm::value_ptr(pointCol[0]));
     }
     Vector3 amb(RenderSettings::ambientLight());
     glUniform3fv(prog.ambient, 1, glm::value_ptr(amb));
@@ -844,8 +861,13 @@ void DrawCamera(const Camera& cam, const Target& target, float scale) {
     int vw = std::max(int(std::ceil(pr.width * scale)), 1), vh = std::max(int(std::ceil(pr.height * scale)), 1);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
+    bool full = vx <= 0 && vy <= 0 && vx + vw >= target.width && vy + vh >= target.height;
+    if (full) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+    }
     glDepthMask(GL_TRUE);
     if (cam.ClearFlags() == CameraClearFlags::SolidColor) {
         const Color& c = cam.BackgroundColor();
@@ -1026,9 +1048,12 @@ bool GpuInit() {
         m.shadowTexel = u("uShadowTexel");
         m.cameraPos = u("uCameraPos");
         m.ambient = u("uAmbient");
-        m.lightCount = u("uLightCount");
-        m.lightPos = u("uLightPos");
-        m.lightColor = u("uLightColor");
+        m.dirCount = u("uDirCount");
+        m.dirDir = u("uDirDir");
+        m.dirColor = u("uDirColor");
+        m.pointCount = u("uPointCount");
+        m.pointPos = u("uPointPos");
+        m.pointColor = u("uPointColor");
         m.fog = u("uFog");
         m.fogColor = u("uFogColor");
         glUseProgram(m.id);
@@ -1100,15 +1125,21 @@ void GpuRenderFrame(int width, int height) {
     if (needResolve) EnsureTarget(g.resolve, sw, sh, 0, false, false);
     const Target& sceneTarget = direct ? g.compose : g.scene;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
-    glViewport(0, 0, sw, sh);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    auto cameras = Camera::allCameras();
+    // Black where no camera draws; skipped when the first camera clears the whole target anyway
+    // (a full-screen clear is not free on a software rasteriser).
+    bool firstClearsAll = !cameras.empty() && cameras.front()->ClearFlags() == CameraClearFlags::SolidColor &&
+                          cameras.front()->ViewportRect() == Rect{0, 0, 1, 1};
+    if (!firstClearsAll) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
+        glViewport(0, 0, sw, sh);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     Collect();
-    auto cameras = Camera::allCameras();
     if (!cameras.empty()) ShadowPass(q);
     for (Camera* cam : cameras) DrawCamera(*cam, sceneTarget, float(sw) / float(width));
 

@@ -116,11 +116,16 @@ TEST_F(RenderVisual, LitPrimitivesWithShadow) {
     block.SetColor("_EmissionColor", Color(0.2f, 0.9f, 0.9f, 1));
     glow->GetComponent<MeshRenderer>()->SetPropertyBlock(block);
 
-    auto r = visual::RenderAndCompare("render_lit_shadow");
-    EXPECT_TRUE(r.ok) << r.message;
+    // High: MSAA and soft shadows; Low: a scaled-down frame without shadows.
+    for (auto [level, name] : {std::pair{2, "render_lit_shadow"}, std::pair{0, "render_lit_low"}}) {
+        Quality::Set(level);
+        auto r = visual::RenderAndCompare(name);
+        EXPECT_TRUE(r.ok) << name << ": " << r.message;
+    }
 }
 
 TEST_F(RenderVisual, SpritesTransparencyBillboardsAnd2D) {
+    Quality::Set(1);  // no MSAA: cameras draw straight into the composed frame
     MakeCamera(Vector3(0, 0, -6), Vector3(0, 0, 0));
     MakeSun(Vector3(30, 20, 0));
     Place(PrimitiveType::Cube, Vector3(0, 0, 1.5f), Color(0.3f, 0.35f, 0.8f, 1), Vector3(20, 35, 0));
