@@ -151,6 +151,7 @@ int RunApp(const AppOptions& options) {
     if (!frameLimit && headless && !runner) frameLimit = kDefaultHeadlessFrames;
 
     int64_t frames = 0;
+    const auto loopStart = std::chrono::steady_clock::now();
     // While the window is in the background the game stands still and is silent; a scripted or
     // recorded session never pauses, or it would not replay.
     const bool mayPause = !scripted && recorder == nullptr;
@@ -179,6 +180,10 @@ int RunApp(const AppOptions& options) {
         if (frameLimit && frames >= *frameLimit) break;
     }
 
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+    if (frames > 0)
+        Log::Info("timing: {} frames in {:.3f} s of real time, {:.3f} ms per frame", frames, seconds,
+                  seconds * 1000.0 / double(frames));
     if (runner && !runner->Finished()) {
         if (userQuit && options.demo)
             Log::Info("demo: stopped by the player");

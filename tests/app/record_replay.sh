@@ -7,7 +7,7 @@ shift 2
 mkdir -p "$work"
 record="$work/record.txt"
 # Lines naming the script file or the record differ between the runs by design.
-game_lines() { grep -vE '^(script:|record:|screenshot |\[error\] script:)' "$1"; }
+game_lines() { grep -vE '^(script:|record:|screenshot |timing:|\[error\] script:)' "$1"; }
 if ! "$@" --script "$script" --record "$record" --dump-state "$work/recorded.state" >"$work/recorded.log" 2>&1; then
   cat "$work/recorded.log"; echo "record_replay: the recorded run failed"; exit 1
 fi
