@@ -9,8 +9,10 @@
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/RegisterTypes.h"
+#include "engine/tween/TweenTypes.h"
 #include "engine/ui/UITypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/utils/UtilsTypes.h"
 
 namespace app {
 
@@ -25,8 +27,10 @@ void RegisterAllTypes() {
     engine::audio::RegisterTypes();
     engine::camera::RegisterTypes();
     engine::particles::RegisterTypes();
+    engine::tween::RegisterTypes();
     engine::ui::RegisterTypes();
     game::core::RegisterTypes();
+    game::utils::RegisterTypes();
 }
 
 }  // namespace app
