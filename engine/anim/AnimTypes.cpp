@@ -6,6 +6,19 @@
 
 namespace engine {
 
+namespace {
+void RegisterCurves() {
+    meta::Enum<CurveInterpolation>("CurveInterpolation")
+        .Value("Linear", CurveInterpolation::Linear)
+        .Value("Step", CurveInterpolation::Step)
+        .Value("Smooth", CurveInterpolation::Smooth)
+        .Value("Ease", CurveInterpolation::Ease);
+    meta::Struct<AnimationCurve>("AnimationCurve")
+        .Field("keys", &AnimationCurve::keys)
+        .Field("interpolation", &AnimationCurve::interpolation);
+}
+}  // namespace
+
 void Animation::RegisterType() {
     meta::Enum<AnimWrapMode>("AnimWrapMode")
         .Value("Default", AnimWrapMode::Default)
@@ -65,6 +78,7 @@ void PlayableDirector::RegisterType() {
 
 namespace anim {
 void RegisterTypes() {
+    RegisterCurves();
     Animation::RegisterType();
     Animator::RegisterType();
     PlayableDirector::RegisterType();

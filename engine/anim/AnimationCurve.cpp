@@ -63,14 +63,14 @@ bool KeyframeCurve::Evaluate(float time, float* out) const {
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
-    AnimationCurve c;
+    AnimationCurve c(CurveInterpolation::Linear);
     c.AddKey(t0, v0);
     c.AddKey(t1, v1);
     return c;
 }
 
 AnimationCurve AnimationCurve::Constant(float value) {
-    AnimationCurve c;
+    AnimationCurve c(CurveInterpolation::Linear);
     c.AddKey(0.0f, value);
     return c;
 }
@@ -80,6 +80,39 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
     c.AddKey(t0, v0);
     c.AddKey(t1, v1);
     return c;
+}
+
+void AnimationCurve::AddKey(float time, float value) {
+    auto pos = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Vector2& k) { return t < k.x; });
+    keys.insert(pos, Vector2(time, value));
+}
+
+float AnimationCurve::Evaluate(float time, float fallback) const {
+    const size_t n = keys.size();
+    if (n == 0) return fallback;
+    if (n == 1 || time <= keys.front().x) return keys.front().y;
+    if (time >= keys.back().x) return keys.back().y;
+    const size_t i = size_t(std::upper_bound(keys.begin(), keys.end(), time,
+                                             [](float t, const Vector2& k) { return t < k.x; }) -
+                            keys.begin());
+    const Vector2 k0 = keys[i - 1], k1 = keys[i];
+    const float dt = k1.x - k0.x;
+    const float u = dt > 0.0f ? (time - k0.x) / dt : 1.0f;
+    switch (interpolation) {
+    case CurveInterpolation::Step: return k0.y;
+    case CurveInterpolation::Linear: return k0.y + (k1.y - k0.y) * u;
+    case CurveInterpolation::Ease:
+    case CurveInterpolation::Smooth: {
+        float m0 = 0.0f, m1 = 0.0f;
+        if (interpolation == CurveInterpolation::Smooth) {
+            if (i >= 2) m0 = (k1.y - keys[i - 2].y) / (k1.x - keys[i - 2].x) * dt;
+            if (i + 1 < n) m1 = (keys[i + 1].y - k0.y) / (keys[i + 1].x - k0.x) * dt;
+        }
+        const float u2 = u * u, u3 = u2 * u;
+        return (2 * u3 - 3 * u2 + 1) * k0.y + (u3 - 2 * u2 + u) * m0 + (-2 * u3 + 3 * u2) * k1.y + (u3 - u2) * m1;
+    }
+    }
+    return k0.y;
 }
 
 }  // namespace engine

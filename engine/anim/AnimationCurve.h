@@ -1,6 +1,8 @@
 #pragma once
 // Keyframed curves: a scalar curve for designer values (particle size over life, blend shapes)
 // and the multi-channel curve clips are made of (a position key holds three numbers).
+#include "engine/core/Math.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -44,30 +46,27 @@ private:
     std::vector<float> _values;  // KeyCount() * Arity()
 };
 
-/// A scalar curve (one number per key).
+/// A scalar curve for designer values (a bump's scale over 0..1, a follow rate over a
+/// cut-scene). Keys are (time, value) pairs in time order; scene files write them as
+/// { "keys": [[0, 0], [0.5, 1], [1, 0]], "interpolation": "Smooth" }.
 class AnimationCurve {
 public:
-    AnimationCurve() : _curve(1) {}
-    explicit AnimationCurve(CurveInterpolation interp) : _curve(1, interp) {}
+    std::vector<Vector2> keys;
+    CurveInterpolation interpolation = CurveInterpolation::Smooth;
+
+    AnimationCurve() = default;
+    explicit AnimationCurve(CurveInterpolation interp) : interpolation(interp) {}
     /// A straight line from (t0, v0) to (t1, v1).
     static AnimationCurve Linear(float t0, float v0, float t1, float v1);
     static AnimationCurve Constant(float value);
     /// Flat-tangent ease from (t0, v0) to (t1, v1).
     static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
 
-    void AddKey(float time, float value) { _curve.AddKey(time, &value); }
-    size_t KeyCount() const { return _curve.KeyCount(); }
-    /// The value at `time`; `fallback` when the curve has no key.
-    float Evaluate(float time, float fallback = 0.0f) const {
-        float v = fallback;
-        _curve.Evaluate(time, &v);
-        return v;
-    }
-    KeyframeCurve& Keys() { return _curve; }
-    const KeyframeCurve& Keys() const { return _curve; }
-
-private:
-    KeyframeCurve _curve;
+    /// Inserts a key in time order.
+    void AddKey(float time, float value);
+    size_t KeyCount() const { return keys.size(); }
+    /// The value at `time` (held flat outside the keys); `fallback` when there is no key.
+    float Evaluate(float time, float fallback = 0.0f) const;
 };
 
 }  // namespace engine

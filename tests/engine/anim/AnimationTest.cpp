@@ -206,3 +206,29 @@ TEST_F(AnimFixture, WindowClipsFadeGroupsAndTintGraphics) {
     EXPECT_FLOAT_EQ(image->GetColor().r, 1.0f);
     EXPECT_FLOAT_EQ(static_cast<RectTransform*>(window->transform())->AnchoredPosition().y, -50.0f);
 }
+
+#include "engine/anim/PlayableDirector.h"
+#include "engine/meta/Reflect.h"
+#include "tests/engine/camera/DecodeHelper.h"
+
+namespace {
+class CurveProbe : public Component {
+public:
+    AnimationCurve bump;
+};
+}  // namespace
+
+TEST_F(AnimFixture, DesignerCurvesReadFromSceneFields) {
+    anim::RegisterTypes();
+    meta::Class<CurveProbe>("CurveProbe").Base<Component>().Field("_bumpCurve", &CurveProbe::bump);
+    auto* probe = GameObject::Create("Bump")->AddComponent<CurveProbe>();
+    DecodeHelper reader;
+    EXPECT_EQ(reader.Read(probe, "CurveProbe", R"({ "_bumpCurve": { "keys": [[0, 1], [0.5, 1.3], [1, 1]] } })"), "");
+    EXPECT_EQ(probe->bump.interpolation, CurveInterpolation::Smooth);  // the default for designer curves
+    EXPECT_FLOAT_EQ(probe->bump.Evaluate(0.5f), 1.3f);
+    EXPECT_GT(probe->bump.Evaluate(0.45f), 1.28f);  // flat at the peak: above the straight line (1.27)
+    EXPECT_FLOAT_EQ(probe->bump.Evaluate(2.0f), 1.0f);
+    DecodeHelper stepped;
+    EXPECT_EQ(stepped.Read(probe, "CurveProbe", R"({ "_bumpCurve": { "keys": [[0, 0], [1, 5]], "interpolation": "Step" } })"), "");
+    EXPECT_FLOAT_EQ(probe->bump.Evaluate(0.9f), 0.0f);
+}
