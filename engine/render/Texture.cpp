@@ -94,6 +94,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
         tex->SetPixels(0, 0, rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels), rgba->pitch, true);
         SDL_UnlockSurface(rgba);
         TextureAccess::SetPath(*tex, path);
+        tex->SetMipmaps(true);
     }
     if (rgba) SDL_FreeSurface(rgba);
     if (loaded) SDL_FreeSurface(loaded);
@@ -155,6 +156,13 @@ void Texture::SetFilter(FilterMode mode) {
     ++_version;
 }
 
+void Texture::SetMipmaps(bool on) {
+    _mipmaps = on;
+    _glSampler = true;
+    _glAll = true;
+    ++_version;
+}
+
 void Texture::SetWrap(WrapMode mode) {
     _wrap = mode;
     _glSampler = true;
@@ -183,6 +191,7 @@ unsigned Texture::GLHandle() const {
     }
     glBindTexture(GL_TEXTURE_2D, _gl);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    bool uploaded = _glAll || (_dirtyX1 > _dirtyX0 && _dirtyY1 > _dirtyY0);
     if (_glAll) {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(_width, 1), std::max(_height, 1), 0, GL_RGBA,
@@ -195,11 +204,13 @@ unsigned Texture::GLHandle() const {
                         GL_UNSIGNED_BYTE, start);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
+    if (_mipmaps && (uploaded || _glSampler)) glGenerateMipmap(GL_TEXTURE_2D);
     _dirtyX0 = _dirtyY0 = _dirtyX1 = _dirtyY1 = 0;
     if (_glSampler) {
         GLint filter = _filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
         GLint wrap = _wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        GLint minFilter = !_mipmaps ? filter : (_filter == FilterMode::Point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -66,6 +66,10 @@ public:
     void SetFilter(FilterMode mode);
     WrapMode Wrap() const { return _wrap; }
     void SetWrap(WrapMode mode);
+    /// Smaller copies for drawing far away or scaled down (on for image files; off for
+    /// textures updated often, such as glyph atlases).
+    bool Mipmaps() const { return _mipmaps; }
+    void SetMipmaps(bool on);
 
     /// Bumped by every pixel or sampler change.
     uint64_t Version() const { return _version; }
@@ -82,6 +86,7 @@ private:
     std::vector<uint8_t> _pixels;
     FilterMode _filter = FilterMode::Bilinear;
     WrapMode _wrap = WrapMode::Clamp;
+    bool _mipmaps = false;
     bool _placeholder = false;
     std::string _path;
     uint64_t _version = 1;
