@@ -56,30 +56,32 @@ public:
     using Token = typename Event<const T&>::Token;
     using ArgType = T;
 
-    SceneEvent() = default;
+    SceneEvent() : _listeners(std::make_shared<Event<const T&>>()) {}
     /// Copies the designer bindings; code-side listeners stay with the original.
-    SceneEvent(const SceneEvent& other) : SceneEventBase(other) {}
+    SceneEvent(const SceneEvent& other) : SceneEventBase(other), _listeners(std::make_shared<Event<const T&>>()) {}
     SceneEvent& operator=(const SceneEvent& other) {
         SceneEventBase::operator=(other);
         return *this;
     }
 
-    Token AddListener(std::function<void(const T&)> fn) { return _listeners.Add(std::move(fn)); }
+    Token AddListener(std::function<void(const T&)> fn) { return _listeners->Add(std::move(fn)); }
     Token AddListener(const Object* owner, std::function<void(const T&)> fn) {
-        return _listeners.Add(owner, std::move(fn));
+        return _listeners->Add(owner, std::move(fn));
     }
-    void RemoveListener(Token token) { _listeners.Remove(token); }
-    void RemoveAllListeners() { _listeners.Clear(); }
-    size_t ListenerCount() const { return _listeners.ListenerCount(); }
+    void RemoveListener(Token token) { _listeners->Remove(token); }
+    void RemoveAllListeners() { _listeners->Clear(); }
+    size_t ListenerCount() const { return _listeners->ListenerCount(); }
 
-    /// Runs the designer calls in order, then the code-side listeners.
+    /// Runs the designer calls in order, then the code-side listeners. A call may destroy the
+    /// object this event belongs to; the listeners still run.
     void Invoke(const T& arg) const {
+        std::shared_ptr<Event<const T&>> listeners = _listeners;
         InvokeBindings(&arg);
-        _listeners.Invoke(arg);
+        listeners->Invoke(arg);
     }
 
 private:
-    Event<const T&> _listeners;
+    std::shared_ptr<Event<const T&>> _listeners;
 };
 
 template <>
@@ -88,26 +90,27 @@ public:
     using Token = Event<>::Token;
     using ArgType = void;
 
-    SceneEvent() = default;
-    SceneEvent(const SceneEvent& other) : SceneEventBase(other) {}
+    SceneEvent() : _listeners(std::make_shared<Event<>>()) {}
+    SceneEvent(const SceneEvent& other) : SceneEventBase(other), _listeners(std::make_shared<Event<>>()) {}
     SceneEvent& operator=(const SceneEvent& other) {
         SceneEventBase::operator=(other);
         return *this;
     }
 
-    Token AddListener(std::function<void()> fn) { return _listeners.Add(std::move(fn)); }
-    Token AddListener(const Object* owner, std::function<void()> fn) { return _listeners.Add(owner, std::move(fn)); }
-    void RemoveListener(Token token) { _listeners.Remove(token); }
-    void RemoveAllListeners() { _listeners.Clear(); }
-    size_t ListenerCount() const { return _listeners.ListenerCount(); }
+    Token AddListener(std::function<void()> fn) { return _listeners->Add(std::move(fn)); }
+    Token AddListener(const Object* owner, std::function<void()> fn) { return _listeners->Add(owner, std::move(fn)); }
+    void RemoveListener(Token token) { _listeners->Remove(token); }
+    void RemoveAllListeners() { _listeners->Clear(); }
+    size_t ListenerCount() const { return _listeners->ListenerCount(); }
 
     void Invoke() const {
+        std::shared_ptr<Event<>> listeners = _listeners;
         InvokeBindings(nullptr);
-        _listeners.Invoke();
+        listeners->Invoke();
     }
 
 private:
-    Event<> _listeners;
+    std::shared_ptr<Event<>> _listeners;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
+#include "engine/meta/Reflect.h"
 #include "engine/scene/Prefab.h"
 
 #include <algorithm>
@@ -131,4 +132,24 @@ TEST_F(SceneFixture, AsyncLoadReportsProgressAndSwitchesOnce) {
     EXPECT_NE(missing->Error().find("scenes/TestNowhere"), std::string::npos) << missing->Error();
     EXPECT_EQ(SceneManager::GetActiveScene(), room);
     EXPECT_FALSE(SceneManager::IsLoading());
+}
+
+TEST_F(SceneFixture, EventOutlivesAnOwnerItsCallDestroys) {
+    Load("TestRoom");
+    GameObject* crate = GameObject::Find("Room/Crate");
+    auto* s = crate->GetComponent<Switch>();
+    const meta::MethodInfo* vanish = meta::Registry::Get().FindClass("Switch")->FindMethod("Vanish");
+    ASSERT_NE(vanish, nullptr);
+    SceneEventBinding binding;
+    binding.target = s->Id();
+    binding.label = "Room/Crate/Switch.Vanish";
+    binding.call = vanish->invoke;
+    s->OnFlip.SetBindings({binding, binding});  // the second finds its target gone
+    int listened = 0;
+    s->OnFlip.AddListener([&] { ++listened; });
+    Log::ClearHistory();
+    s->OnFlip.Invoke();
+    EXPECT_EQ(GameObject::Find("Room/Crate"), nullptr);
+    EXPECT_EQ(listened, 1);
+    EXPECT_EQ(Log::History().size(), 1u);
 }

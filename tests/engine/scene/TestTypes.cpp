@@ -34,7 +34,8 @@ void Switch::RegisterType() {
         .Field("OnFlip", &Switch::OnFlip)
         .Method("Flip", &Switch::Flip)
         .Method("SetOn", &Switch::SetOn)
-        .Method("SetTarget", &Switch::SetTarget);
+        .Method("SetTarget", &Switch::SetTarget)
+        .Method("Vanish", &Switch::Vanish);
 }
 
 void RegisterTestTypes() {

@@ -48,6 +48,7 @@ public:
     void Flip() { ++Count; }
     void SetOn(bool on) { On = on; }
     void SetTarget(engine::Ref<engine::GameObject> target) { Target = target; }
+    void Vanish() { engine::DestroyImmediate(gameObject()); }
 };
 
 void RegisterTestTypes();
