@@ -176,3 +176,27 @@ TEST_F(RoutineFixture, UnstartedRoutineFreesItsFrame) {
     EXPECT_EQ(LiveRoutineFrames(), frames);
     EXPECT_TRUE(r->journal.empty());
 }
+
+namespace {
+template <typename R>
+constexpr bool ReportsResets(R& rt) {
+    return requires { rt.AddResetListener(std::function<void()>()); };
+}
+engine::Routine Forever(int* ticks) {
+    for (;;) {
+        co_await NextFrame();
+        ++*ticks;
+    }
+}
+}  // namespace
+
+TEST_F(RoutineFixture, ResetEndsGlobalRoutines) {
+    if (!ReportsResets(Runtime::Get())) GTEST_SKIP() << "the runtime does not report resets yet";
+    int ticks = 0;
+    RoutineHandle h = StartGlobalRoutine(Forever(&ticks));
+    Frame(2);
+    Runtime::Get().Reset();
+    EXPECT_FALSE(h.IsRunning());
+    Frame(2);
+    EXPECT_EQ(ticks, 2);
+}

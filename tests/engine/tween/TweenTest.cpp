@@ -263,3 +263,22 @@ TEST_F(TweenFixture, RoutineAwaitsCompletion) {
     Frame(2);
     EXPECT_EQ(m->journal, (std::vector<std::string>{"arrived at 2"}));
 }
+
+namespace {
+template <typename R>
+constexpr bool ReportsResets(R& rt) {
+    return requires { rt.AddResetListener(std::function<void()>()); };
+}
+}  // namespace
+
+TEST_F(TweenFixture, ResetEndsTweensWithoutCallbacks) {
+    if (!ReportsResets(Runtime::Get())) GTEST_SKIP() << "the runtime does not report resets yet";
+    float v = 0;
+    bool called = false;
+    Tween tw = Tweens::To(nullptr, [&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f)
+                   .OnKill([&] { called = true; });
+    Frame();
+    Runtime::Get().Reset();
+    EXPECT_FALSE(tw.IsActive());
+    EXPECT_FALSE(called);
+}
