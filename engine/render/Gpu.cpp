@@ -775,13 +775,40 @@ void ShadowPass(const QualitySettings& q) {
             all.Encapsulate(it.bounds);
     }
     if (!any) return;
-    Vector3 center = all.center;
-    float radius = std::max(glm::length(all.extents), 0.5f);
-    radius = std::min(radius, 100.0f);
+    // The map covers what the main camera sees up to kShadowDistance (or the whole scene when
+    // that is smaller); depth spans the whole scene so casters outside the view still shade it.
+    constexpr float kShadowDistance = 40.0f;
+    Bounds focus = all;
+    if (const Camera* cam = Camera::main()) {
+        Bounds view;
+        bool first = true;
+        float farD = std::min(cam->FarClipPlane(), kShadowDistance);
+        for (float vx : {0.0f, 1.0f})
+            for (float vy : {0.0f, 1.0f})
+                for (float d : {cam->NearClipPlane(), farD}) {
+                    Vector3 p = cam->ViewportToWorldPoint(Vector3(vx, vy, d));
+                    if (first)
+                        view = Bounds{p, Vector3(0.0f)}, first = false;
+                    else
+                        view.Encapsulate(p);
+                }
+        Vector3 lo = glm::max(view.Min(), all.Min()), hi = glm::min(view.Max(), all.Max());
+        if (lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z) focus = Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    }
+    float sceneRadius = std::min(std::max(glm::length(all.extents), 0.5f), 200.0f);
+    float radius = std::min(std::max(glm::length(focus.extents), 0.5f), 100.0f);
     Vector3 dir = glm::normalize(g.shadowLight->transform()->Forward());
     Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
-    Matrix4 view = glm::lookAt(center - dir * radius * 2.0f, center, up);
-    Matrix4 proj = glm::ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
+    // Move the centre in whole texels across the map so edges do not crawl as the view moves.
+    Matrix4 lightRot = glm::lookAt(Vector3(0.0f), dir, up);
+    Vector3 c = Vector3(lightRot * Vector4(focus.center, 1.0f));
+    float texel = 2.0f * radius / float(std::max(q.shadowMapSize, 1));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    Vector3 center = Vector3(glm::inverse(lightRot) * Vector4(c, 1.0f));
+    float back = sceneRadius + glm::length(all.center - center);
+    Matrix4 view = glm::lookAt(center - dir * back, center, up);
+    Matrix4 proj = glm::ortho(-radius, radius, -radius, radius, 0.01f, 2.0f * back + radius);
     g.lightViewProj = proj * view;
 
     int size = q.shadowMapSize;
