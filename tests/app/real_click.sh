@@ -24,7 +24,9 @@ if [ -z "$wid" ]; then cat "$work/game.log"; echo "real_click: no window appeare
 sleep 0.5
 # The button's centre: reference (340, 560) on a 1280x720 window.
 xdotool mousemove --window "$wid" 340 560 click 1
-sleep 1
+# The record is written as events take effect: once the release is in, the click was handled.
+for _ in $(seq 300); do grep -qE '^touch [0-9]+ ended' "$work/record.txt" 2>/dev/null && break; sleep 0.1; done
+sleep 0.2
 kill -TERM "$game"  # SDL turns it into a quit request
 wait "$game"
 status=$?
