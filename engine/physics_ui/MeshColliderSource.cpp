@@ -1,7 +1,7 @@
 // Mesh colliders without triangles of their own take the mesh their object draws.
 #include "engine/core/GameObject.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics_ui/Physics2DRaycaster.h"
+#include "engine/physics_ui/PhysicsUiTypes.h"
 #include "engine/render/MeshFilter.h"
 
 namespace engine::ui {

@@ -1,4 +1,5 @@
 #include "engine/physics_ui/Physics2DRaycaster.h"
+#include "engine/physics_ui/PhysicsUiTypes.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/meta/Reflect.h"

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/physics_ui/Physics2DRaycaster.h"
+#include "engine/physics_ui/PhysicsUiTypes.h"
 #include "engine/physics_ui/PhysicsRaycaster.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventHandlers.h"
