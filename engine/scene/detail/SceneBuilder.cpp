@@ -91,13 +91,14 @@ GameObject* SceneBuilder::Build(const json& node, Transform* parent, Scope& scop
         result = BuildInstance(node, parent, scope, parentPath);
     } else {
         // One pass over the keys: checks them and finds the few the object itself needs.
-        objectPath = parentPath;
-        const json* name = nullptr;
+        auto nameIt = node.find("name");
+        const json* name = nameIt == node.end() ? nullptr : &*nameIt;
+        objectPath = Join(parentPath, name && name->is_string() ? name->get<std::string>() : std::string("GameObject"));
         bool hasTransform = false, hasRect = false, ok = true;
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& k = it.key();
             if (k == "name"sv) {
-                name = &*it;
+                continue;
             } else if (k == "transform"sv) {
                 hasTransform = true;
             } else if (k == "rectTransform"sv) {
@@ -312,8 +313,14 @@ bool SceneBuilder::BuildChildren(const json& list, GameObject* go, Scope& scope)
 
 GameObject* SceneBuilder::BuildInstance(const json& node, Transform* parent, Scope& scope,
                                         const std::string& parentPath) {
+    // Until the prefab is read its root's name is unknown: "(Cell)" for prefabs/Cell.
+    std::string placeholder = "(prefab)";
+    if (auto p = node.find("prefab"); p != node.end() && p->is_string()) {
+        const std::string& path = p->get_ref<const std::string&>();
+        placeholder = "(" + path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1) + ")";
+    }
     objectPath = Join(parentPath, node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
-                                                                                       : std::string("(prefab)"));
+                                                                                   : placeholder);
     for (auto& [k, v] : node.items())
         if (!Allowed(kInstanceKeys, k)) {
             KeyScope key(*this, k);

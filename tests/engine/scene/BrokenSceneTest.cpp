@@ -26,6 +26,7 @@ struct BrokenScenes : SceneFixture {
         fs::create_symlink(base / "outside.json", root / "items" / "Outside.json");
         Write(root / "prefabs" / "Bad.json", R"({"name": "Bad", "children": [{"name": "Knob",
             "components": [{"type": "Switch", "Colour": 1}]}]})");
+        Write(root / "prefabs" / "Loop.json", R"({"name": "Outer", "children": [{"prefab": "prefabs/Loop"}]})");
         AssetDatabase::Get().SetRoots({root.string(), BQ_TEST_CONTENT_DIR});
     }
     void TearDown() override {
@@ -55,6 +56,7 @@ TEST_F(BrokenScenes, EachFailsWithOneLineAndLeavesTheRunningSceneAlone) {
     const Case cases[] = {
         {"bad JSON", R"({"objects": [{"name": "A",}]})", nullptr, nullptr, "not valid JSON at line 1"},
         {"not a scene", R"({"things": []})", nullptr, "things", "unknown key"},
+        {"misspelt object key", R"({"objects": [{"name": "A", "childs": []}]})", "A", "childs", "unknown key 'childs'"},
         {"unknown type", R"({"objects": [{"name": "Crate", "components": [{"type": "Nope"}]}]})", "Crate",
          "components[0].type", "unknown type 'Nope'"},
         {"unknown field", Crate(R"("Colour": 1)"), "Room/Crate", "Switch.Colour", "unknown field 'Colour' on Switch"},
@@ -83,6 +85,8 @@ TEST_F(BrokenScenes, EachFailsWithOneLineAndLeavesTheRunningSceneAlone) {
          "missing prefab"},
         {"broken prefab", R"({"objects": [{"prefab": "prefabs/Bad", "name": "Thing"}]})", "Bad/Knob",
          "Switch.Colour", "prefabs/Bad.json"},
+        {"prefab inside itself", R"({"objects": [{"prefab": "prefabs/Loop"}]})", "Outer/(Loop)", "prefab",
+         "prefab 'prefabs/Loop' contains itself"},
         {"override of a missing child",
          R"({"objects": [{"prefab": "prefabs/TestLamp", "overrides": [{"path": "Wick", "active": false}]}]})",
          "Lamp", "overrides[0].path", "no object 'Wick' in the prefab"},
@@ -103,8 +107,11 @@ TEST_F(BrokenScenes, EachFailsWithOneLineAndLeavesTheRunningSceneAlone) {
         EXPECT_FALSE(SceneManager::LoadScene("Broken", &error));
         ASSERT_EQ(Log::History().size(), 1u);
         const std::string& line = Log::History()[0];
-        const bool inPrefab = std::string(c.what) == "broken prefab";
-        EXPECT_NE(line.find(inPrefab ? "prefabs/Bad.json" : "scenes/Broken.json"), std::string::npos) << line;
+        const std::string what = c.what;
+        const char* file = what == "broken prefab"        ? "prefabs/Bad.json"
+                           : what == "prefab inside itself" ? "prefabs/Loop.json"
+                                                            : "scenes/Broken.json";
+        EXPECT_NE(line.find(file), std::string::npos) << line;
         if (c.object) {
             EXPECT_NE(line.find(std::string("object '") + c.object + "'"), std::string::npos) << line;
         }
