@@ -104,7 +104,8 @@ void BM_RaycastLevelWide(benchmark::State& state) {
     Physics::Simulate(1.0f / 60.0f);
     std::vector<Ray> rays;
     std::uniform_real_distribution<float> z(0.0f, 78.0f);
-    for (int i = 0; i < 1024; ++i) rays.push_back({Vector3(-5.0f, 0.3f, z(room.rng)), glm::normalize(Vector3(1, 0, 0.02f))});
+    for (int i = 0; i < 1024; ++i)
+        rays.push_back({Vector3(-5.0f, 0.3f, z(room.rng)), glm::normalize(Vector3(1, 0, 0.02f))});
     size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(Physics::Raycast(rays[i++ & 1023]));
     Runtime::Get().Reset();

@@ -22,8 +22,12 @@ Collider::~Collider() {
     if (_state) World3D::Get().RemoveCollider(this);
 }
 
-void Collider::OnEnable() { World3D::Get().AddCollider(this); }
-void Collider::OnDisable() { World3D::Get().RemoveCollider(this); }
+void Collider::OnEnable() {
+    World3D::Get().AddCollider(this);
+}
+void Collider::OnDisable() {
+    World3D::Get().RemoveCollider(this);
+}
 
 void Collider::ShapeChanged() {
     if (_state) World3D::Get().ColliderChanged(this);
@@ -40,7 +44,9 @@ Rigidbody* Collider::AttachedRigidbody() const {
     return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
 }
 
-bool Collider::HasShape() const { return _state && _state->shape; }
+bool Collider::HasShape() const {
+    return _state && _state->shape;
+}
 
 void BoxCollider::SetCenter(const Vector3& center) {
     _center = center;
@@ -85,8 +91,12 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> 
 namespace {
 MeshCollider::MeshSource gMeshSource = nullptr;
 }
-void MeshCollider::SetMeshSource(MeshSource source) { gMeshSource = source; }
-MeshCollider::MeshSource MeshCollider::GetMeshSource() { return gMeshSource; }
+void MeshCollider::SetMeshSource(MeshSource source) {
+    gMeshSource = source;
+}
+MeshCollider::MeshSource MeshCollider::GetMeshSource() {
+    return gMeshSource;
+}
 
 void MeshCollider::SetConvex(bool convex) {
     _convex = convex;

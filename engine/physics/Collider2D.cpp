@@ -18,8 +18,12 @@ Collider2D::~Collider2D() {
     if (_state) World2D::Get().RemoveCollider(this);
 }
 
-void Collider2D::OnEnable() { World2D::Get().AddCollider(this); }
-void Collider2D::OnDisable() { World2D::Get().RemoveCollider(this); }
+void Collider2D::OnEnable() {
+    World2D::Get().AddCollider(this);
+}
+void Collider2D::OnDisable() {
+    World2D::Get().RemoveCollider(this);
+}
 
 void Collider2D::ShapeChanged() {
     if (_state) World2D::Get().ColliderChanged(this);
@@ -41,7 +45,9 @@ Rigidbody2D* Collider2D::AttachedRigidbody() const {
     return gameObject() ? gameObject()->GetComponentInParent<Rigidbody2D>() : nullptr;
 }
 
-bool Collider2D::HasShape() const { return _state && !_state->fixtures.empty(); }
+bool Collider2D::HasShape() const {
+    return _state && !_state->fixtures.empty();
+}
 
 bool Collider2D::OverlapPoint(const Vector2& point) const {
     if (!_state) return false;

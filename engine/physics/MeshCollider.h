@@ -6,8 +6,9 @@
 
 namespace engine {
 
-/// A triangle mesh in local space (its own, or the one its object draws). Static ones collide with their exact triangles (front faces
-/// for rays); convex ones, and every mesh under a Rigidbody, use the convex hull of the points.
+/// A triangle mesh in local space (its own, or the one its object draws). Static ones collide with their
+/// exact triangles (front faces for rays); convex ones, and every mesh under a Rigidbody, use the convex hull
+/// of the points.
 namespace physics {
 void RegisterTypes();
 }  // namespace physics
@@ -29,7 +30,8 @@ public:
 
     /// Where a collider with no triangles of its own finds them (the object's drawn mesh, once
     /// the module that knows meshes installs a source). Returns false when there is none.
-    using MeshSource = bool (*)(const MeshCollider& collider, std::vector<Vector3>& vertices, std::vector<uint32_t>& indices);
+    using MeshSource = bool (*)(const MeshCollider& collider, std::vector<Vector3>& vertices,
+                                std::vector<uint32_t>& indices);
     static void SetMeshSource(MeshSource source);
     static MeshSource GetMeshSource();
 

@@ -37,20 +37,22 @@ public:
 
     /// Nearest hit along the ray within maxDistance on the layers in layerMask. A ray that
     /// starts inside a collider does not hit that collider.
-    static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity,
-                                             uint32_t layerMask = kDefaultRaycastLayers,
-                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::optional<RaycastHit> Raycast(
+        const Ray& ray, float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Every collider the ray hits (once each), nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                              uint32_t layerMask = kDefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        const Ray& ray, float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Nearest hit of a sphere swept along the ray (point and normal on the hit surface).
-    static std::optional<RaycastHit> SphereCast(const Ray& ray, float radius, float maxDistance = kInfinity,
-                                                uint32_t layerMask = kDefaultRaycastLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::optional<RaycastHit> SphereCast(
+        const Ray& ray, float radius, float maxDistance = kInfinity,
+        uint32_t layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Colliders touching or inside the sphere, in a stable order (older colliders first).
-    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, uint32_t layerMask = kAllLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        const Vector3& center, float radius, uint32_t layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     /// Layer collision matrix: colliders on ignored layer pairs pass through each other and
     /// raise no callbacks. Bodies use their own object's layer for all their colliders.

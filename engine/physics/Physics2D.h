@@ -32,16 +32,19 @@ public:
     static RaycastHit2D Raycast(const Vector2& origin, const Vector2& direction, float distance = kInfinity,
                                 uint32_t layerMask = kDefaultRaycastLayers);
     /// Every collider the ray hits (once each), nearest first.
-    static std::vector<RaycastHit2D> RaycastAll(const Vector2& origin, const Vector2& direction, float distance = kInfinity,
+    static std::vector<RaycastHit2D> RaycastAll(const Vector2& origin, const Vector2& direction,
+                                                float distance = kInfinity,
                                                 uint32_t layerMask = kDefaultRaycastLayers);
 
     /// The oldest collider containing the point, or nullptr; the All versions list them all, oldest first.
     static Collider2D* OverlapPoint(const Vector2& point, uint32_t layerMask = kAllLayers);
     static std::vector<Collider2D*> OverlapPointAll(const Vector2& point, uint32_t layerMask = kAllLayers);
     static Collider2D* OverlapCircle(const Vector2& center, float radius, uint32_t layerMask = kAllLayers);
-    static std::vector<Collider2D*> OverlapCircleAll(const Vector2& center, float radius, uint32_t layerMask = kAllLayers);
+    static std::vector<Collider2D*> OverlapCircleAll(const Vector2& center, float radius,
+                                                     uint32_t layerMask = kAllLayers);
     /// A box of `size` turned `angle` degrees about its centre.
-    static Collider2D* OverlapBox(const Vector2& center, const Vector2& size, float angle, uint32_t layerMask = kAllLayers);
+    static Collider2D* OverlapBox(const Vector2& center, const Vector2& size, float angle,
+                                  uint32_t layerMask = kAllLayers);
     static std::vector<Collider2D*> OverlapBoxAll(const Vector2& center, const Vector2& size, float angle,
                                                   uint32_t layerMask = kAllLayers);
 

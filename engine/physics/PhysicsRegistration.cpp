@@ -46,8 +46,14 @@ void RegisterTypes() {
         .Value("FreezePosition", RigidbodyConstraints2D::FreezePosition)
         .Value("FreezeAll", RigidbodyConstraints2D::FreezeAll);
 
-    Class<Collider>("Collider").Base<Component>().Field("isTrigger", &Collider::_isTrigger).Method("SetIsTrigger", &Collider::SetIsTrigger);
-    Class<BoxCollider>("BoxCollider").Base<Collider>().Field("center", &BoxCollider::_center).Field("size", &BoxCollider::_size);
+    Class<Collider>("Collider")
+        .Base<Component>()
+        .Field("isTrigger", &Collider::_isTrigger)
+        .Method("SetIsTrigger", &Collider::SetIsTrigger);
+    Class<BoxCollider>("BoxCollider")
+        .Base<Collider>()
+        .Field("center", &BoxCollider::_center)
+        .Field("size", &BoxCollider::_size);
     Class<SphereCollider>("SphereCollider")
         .Base<Collider>()
         .Field("center", &SphereCollider::_center)
@@ -58,9 +64,7 @@ void RegisterTypes() {
         .Field("radius", &CapsuleCollider::_radius)
         .Field("height", &CapsuleCollider::_height)
         .Field("direction", &CapsuleCollider::_direction);
-    Class<MeshCollider>("MeshCollider")
-        .Base<Collider>()
-        .Field("convex", &MeshCollider::_convex);
+    Class<MeshCollider>("MeshCollider").Base<Collider>().Field("convex", &MeshCollider::_convex);
     Class<Rigidbody>("Rigidbody")
         .Base<Component>()
         .Field("mass", &Rigidbody::_mass)
@@ -81,8 +85,12 @@ void RegisterTypes() {
         .Field("offset", &Collider2D::_offset)
         .Method("SetIsTrigger", &Collider2D::SetIsTrigger);
     Class<BoxCollider2D>("BoxCollider2D").Base<Collider2D>().Field("size", &BoxCollider2D::_size);
-    Class<CircleCollider2D>("CircleCollider2D").Base<Collider2D>().Field("radius", &CircleCollider2D::_radius);
-    Class<PolygonCollider2D>("PolygonCollider2D").Base<Collider2D>().Field("points", &PolygonCollider2D::_points);
+    Class<CircleCollider2D>("CircleCollider2D")
+        .Base<Collider2D>()
+        .Field("radius", &CircleCollider2D::_radius);
+    Class<PolygonCollider2D>("PolygonCollider2D")
+        .Base<Collider2D>()
+        .Field("points", &PolygonCollider2D::_points);
     Class<EdgeCollider2D>("EdgeCollider2D").Base<Collider2D>().Field("points", &EdgeCollider2D::_points);
     Class<Rigidbody2D>("Rigidbody2D")
         .Base<Component>()

@@ -14,11 +14,14 @@ using physics::detail::ToBt;
 using physics::detail::World3D;
 
 namespace {
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool CheckFinite(const Rigidbody* rb, const char* what, const Vector3& v) {
     if (Finite(v)) return true;
-    Log::Error("Rigidbody on '{}': {} is not finite; ignored", rb->gameObject() ? rb->gameObject()->Path() : "?", what);
+    Log::Error("Rigidbody on '{}': {} is not finite; ignored",
+               rb->gameObject() ? rb->gameObject()->Path() : "?", what);
     return false;
 }
 }  // namespace
@@ -29,8 +32,12 @@ Rigidbody::~Rigidbody() {
     if (_state) World3D::Get().RemoveBody(this);
 }
 
-void Rigidbody::OnEnable() { World3D::Get().AddBody(this); }
-void Rigidbody::OnDisable() { World3D::Get().RemoveBody(this); }
+void Rigidbody::OnEnable() {
+    World3D::Get().AddBody(this);
+}
+void Rigidbody::OnDisable() {
+    World3D::Get().RemoveBody(this);
+}
 
 void Rigidbody::Push() {
     if (_state) World3D::Get().ApplyBodySettings(*_state);
@@ -38,7 +45,8 @@ void Rigidbody::Push() {
 
 void Rigidbody::SetMass(float mass) {
     if (!std::isfinite(mass) || mass <= 0) {
-        Log::Error("Rigidbody on '{}': mass {} must be positive; using 1e-7", gameObject() ? gameObject()->Path() : "?", mass);
+        Log::Error("Rigidbody on '{}': mass {} must be positive; using 1e-7",
+                   gameObject() ? gameObject()->Path() : "?", mass);
         mass = 1e-7f;
     }
     _mass = mass;
@@ -77,7 +85,9 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
     Push();
 }
 
-Vector3 Rigidbody::Velocity() const { return _state ? FromBt(_state->body->getLinearVelocity()) : _velocity; }
+Vector3 Rigidbody::Velocity() const {
+    return _state ? FromBt(_state->body->getLinearVelocity()) : _velocity;
+}
 
 void Rigidbody::SetVelocity(const Vector3& v) {
     if (!CheckFinite(this, "velocity", v)) return;
@@ -114,10 +124,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btRigidBody* body = _state->body.get();
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: body->applyCentralForce(f); break;
-        case ForceMode::Acceleration: body->applyCentralForce(f * _mass); break;
-        case ForceMode::Impulse: body->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: body->applyCentralImpulse(f * _mass); break;
+        case ForceMode::Force:
+            body->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body->applyCentralForce(f * _mass);
+            break;
+        case ForceMode::Impulse:
+            body->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            body->applyCentralImpulse(f * _mass);
+            break;
     }
     body->activate(true);
 }
@@ -127,10 +145,16 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     btRigidBody* body = _state->body.get();
     btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: body->applyTorque(t); break;
-        case ForceMode::Impulse: body->applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            body->applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            body->applyTorqueImpulse(t);
+            break;
         // Acceleration-like modes scale by the inertia so the mass drops out.
-        case ForceMode::Acceleration: body->applyTorque(body->getInvInertiaTensorWorld().inverse() * t); break;
+        case ForceMode::Acceleration:
+            body->applyTorque(body->getInvInertiaTensorWorld().inverse() * t);
+            break;
         case ForceMode::VelocityChange:
             body->applyTorqueImpulse(body->getInvInertiaTensorWorld().inverse() * t);
             break;
@@ -152,7 +176,8 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
     Quaternion q = rotation;
     if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w) ||
         glm::length(glm::vec4(q.x, q.y, q.z, q.w)) < 1e-6f) {
-        Log::Error("Rigidbody on '{}': move rotation is not a rotation; ignored", gameObject() ? gameObject()->Path() : "?");
+        Log::Error("Rigidbody on '{}': move rotation is not a rotation; ignored",
+                   gameObject() ? gameObject()->Path() : "?");
         return;
     }
     q = glm::normalize(q);
@@ -175,6 +200,8 @@ void Rigidbody::WakeUp() {
     if (_state) _state->body->activate(true);
 }
 
-bool Rigidbody::IsSleeping() const { return _state && !_state->body->isActive(); }
+bool Rigidbody::IsSleeping() const {
+    return _state && !_state->body->isActive();
+}
 
 }  // namespace engine

@@ -12,11 +12,14 @@ namespace engine {
 using physics::detail::World2D;
 
 namespace {
-bool Finite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(const Vector2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 bool CheckFinite(const Rigidbody2D* rb, const char* what, bool ok) {
     if (!ok)
-        Log::Error("Rigidbody2D on '{}': {} is not finite; ignored", rb->gameObject() ? rb->gameObject()->Path() : "?", what);
+        Log::Error("Rigidbody2D on '{}': {} is not finite; ignored",
+                   rb->gameObject() ? rb->gameObject()->Path() : "?", what);
     return ok;
 }
 }  // namespace
@@ -27,8 +30,12 @@ Rigidbody2D::~Rigidbody2D() {
     if (_state) World2D::Get().RemoveBody(this);
 }
 
-void Rigidbody2D::OnEnable() { World2D::Get().AddBody(this); }
-void Rigidbody2D::OnDisable() { World2D::Get().RemoveBody(this); }
+void Rigidbody2D::OnEnable() {
+    World2D::Get().AddBody(this);
+}
+void Rigidbody2D::OnDisable() {
+    World2D::Get().RemoveBody(this);
+}
 
 void Rigidbody2D::Push() {
     if (_state) World2D::Get().ApplyBodySettings(*_state);
@@ -41,7 +48,8 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 
 void Rigidbody2D::SetMass(float mass) {
     if (!std::isfinite(mass) || mass <= 0) {
-        Log::Error("Rigidbody2D on '{}': mass {} must be positive; using 1e-4", gameObject() ? gameObject()->Path() : "?", mass);
+        Log::Error("Rigidbody2D on '{}': mass {} must be positive; using 1e-4",
+                   gameObject() ? gameObject()->Path() : "?", mass);
         mass = 1e-4f;
     }
     _mass = mass;
@@ -151,6 +159,8 @@ void Rigidbody2D::WakeUp() {
     if (_state) _state->body->SetAwake(true);
 }
 
-bool Rigidbody2D::IsAwake() const { return _state && _state->body->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+    return _state && _state->body->IsAwake();
+}
 
 }  // namespace engine

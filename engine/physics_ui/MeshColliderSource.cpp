@@ -7,7 +7,8 @@
 namespace engine::ui {
 
 namespace {
-bool FromMeshFilter(const MeshCollider& collider, std::vector<Vector3>& vertices, std::vector<uint32_t>& indices) {
+bool FromMeshFilter(const MeshCollider& collider, std::vector<Vector3>& vertices,
+                    std::vector<uint32_t>& indices) {
     auto* filter = collider.GetComponent<MeshFilter>();
     if (!filter || !filter->mesh()) return false;
     vertices = filter->mesh()->positions;
@@ -16,6 +17,8 @@ bool FromMeshFilter(const MeshCollider& collider, std::vector<Vector3>& vertices
 }
 }  // namespace
 
-void InstallMeshColliderSource() { MeshCollider::SetMeshSource(&FromMeshFilter); }
+void InstallMeshColliderSource() {
+    MeshCollider::SetMeshSource(&FromMeshFilter);
+}
 
 }  // namespace engine::ui

@@ -56,7 +56,8 @@ void Physics2DRaycaster::Raycast(const PointerEventData& eventData, std::vector<
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.order > b.order;
     });
-    if (_maxRayIntersections > 0 && hits.size() > size_t(_maxRayIntersections)) hits.resize(size_t(_maxRayIntersections));
+    if (_maxRayIntersections > 0 && hits.size() > size_t(_maxRayIntersections))
+        hits.resize(size_t(_maxRayIntersections));
     for (const Hit& h : hits) {
         RaycastResult r;
         r.gameObject = h.collider->gameObject();

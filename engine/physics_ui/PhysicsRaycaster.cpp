@@ -20,7 +20,8 @@ bool PhysicsRaycaster::ComputeRay(const Vector2& screen, Ray& ray, float& distan
     Camera* cam = EventCamera();
     if (!cam) return false;
     Rect px = cam->PixelRect();
-    if (screen.x < px.x || screen.y < px.y || screen.x > px.x + px.width || screen.y > px.y + px.height) return false;
+    if (screen.x < px.x || screen.y < px.y || screen.x > px.x + px.width || screen.y > px.y + px.height)
+        return false;
     ray = cam->ScreenPointToRay(screen);
     // The near-to-far range measured along this ray rather than along the view axis.
     Vector3 forward = cam->transform()->Forward();
@@ -36,7 +37,8 @@ void PhysicsRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     if (!ComputeRay(eventData.Position, ray, distance)) return;
     uint32_t mask = EventCamera()->CullingMask() & uint32_t(_eventMask);
     std::vector<RaycastHit> hits = Physics::RaycastAll(ray, distance, mask);
-    if (_maxRayIntersections > 0 && hits.size() > size_t(_maxRayIntersections)) hits.resize(size_t(_maxRayIntersections));
+    if (_maxRayIntersections > 0 && hits.size() > size_t(_maxRayIntersections))
+        hits.resize(size_t(_maxRayIntersections));
     for (size_t i = 0; i < hits.size(); ++i) {
         RaycastResult r;
         r.gameObject = hits[i].collider->gameObject();

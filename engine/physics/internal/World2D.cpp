@@ -20,10 +20,18 @@ constexpr float kUnlimitedRay = 1.0e5f;
 // Sub-steps of one fixed step at most (16 x 2 units a step: 1,920 units a second at 60 Hz).
 constexpr int kMaxSubsteps = 16;
 
-bool Finite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-bool Finite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-b2Vec2 ToB2(const Vector2& v) { return b2Vec2(v.x, v.y); }
-Vector2 FromB2(const b2Vec2& v) { return Vector2(v.x, v.y); }
+bool Finite(const Vector2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+bool Finite(const b2Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+b2Vec2 ToB2(const Vector2& v) {
+    return b2Vec2(v.x, v.y);
+}
+Vector2 FromB2(const b2Vec2& v) {
+    return Vector2(v.x, v.y);
+}
 
 float AngleOf(const Transform* t) {
     Vector3 r = t->Right();
@@ -55,7 +63,9 @@ bool PolygonOk(const std::vector<b2Vec2>& p) {
     return std::fabs(area) * 0.5f > b2_linearSlop * b2_linearSlop;
 }
 
-float Cross(const Vector2& a, const Vector2& b) { return a.x * b.y - a.y * b.x; }
+float Cross(const Vector2& a, const Vector2& b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float SignedArea(const std::vector<Vector2>& p) {
     float a = 0;
@@ -66,12 +76,14 @@ float SignedArea(const std::vector<Vector2>& p) {
 bool IsConvex(const std::vector<Vector2>& p) {
     // Counter-clockwise input: every turn goes left.
     for (size_t i = 0; i < p.size(); ++i)
-        if (Cross(p[(i + 1) % p.size()] - p[i], p[(i + 2) % p.size()] - p[(i + 1) % p.size()]) <= 0) return false;
+        if (Cross(p[(i + 1) % p.size()] - p[i], p[(i + 2) % p.size()] - p[(i + 1) % p.size()]) <= 0)
+            return false;
     return true;
 }
 
 bool SegmentsCross(const Vector2& a, const Vector2& b, const Vector2& c, const Vector2& d) {
-    float d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a), d3 = Cross(d - c, a - c), d4 = Cross(d - c, b - c);
+    float d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a), d3 = Cross(d - c, a - c),
+          d4 = Cross(d - c, b - c);
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
@@ -144,7 +156,8 @@ struct Filter final : b2ContactFilter {
 // Layers may change after a contact was made; the rules are checked again before each solve.
 struct Listener final : b2ContactListener {
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
-        if (!World2D::Get().FixturesMeet(contact->GetFixtureA(), contact->GetFixtureB())) contact->SetEnabled(false);
+        if (!World2D::Get().FixturesMeet(contact->GetFixtureA(), contact->GetFixtureB()))
+            contact->SetEnabled(false);
     }
 };
 
@@ -157,9 +170,12 @@ void LogRejected(ColliderState2D& cs, const std::string& why) {
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -189,7 +205,9 @@ World2D::World2D() {
     _world->SetContactListener(_listener.get());
 }
 
-Vector2 World2D::Gravity() const { return FromB2(_world->GetGravity()); }
+Vector2 World2D::Gravity() const {
+    return FromB2(_world->GetGravity());
+}
 
 void World2D::SetGravity(const Vector2& g) {
     if (!Finite(g)) {
@@ -284,13 +302,15 @@ void World2D::WakeTouching(ColliderState2D& cs) {
         b2Body* self;
         bool ReportFixture(b2Fixture* g) override {
             b2Body* other = g->GetBody();
-            if (other != self && other->GetType() != b2_staticBody && !other->IsAwake()) other->SetAwake(true);
+            if (other != self && other->GetType() != b2_staticBody && !other->IsAwake())
+                other->SetAwake(true);
             return true;
         }
     } query;
     query.self = cs.host;
     for (b2Fixture* f : cs.fixtures)
-        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) _world->QueryAABB(&query, f->GetAABB(child));
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+            _world->QueryAABB(&query, f->GetAABB(child));
 }
 
 void World2D::Unplace(ColliderState2D& cs) {
@@ -391,9 +411,11 @@ void World2D::Place(ColliderState2D& cs) {
             }
             for (auto& tri : tris) {
                 // Slivers collapse inside the solver; a simple polygon's other triangles still cover it.
-                if (std::fabs(Cross(tri[1] - tri[0], tri[2] - tri[0])) * scale.x * scale.y < 4 * b2_linearSlop * b2_linearSlop)
+                if (std::fabs(Cross(tri[1] - tri[0], tri[2] - tri[0])) * scale.x * scale.y <
+                    4 * b2_linearSlop * b2_linearSlop)
                     continue;
-                pieces.push_back({Piece::Polygon, {toWorld(off + tri[0]), toWorld(off + tri[1]), toWorld(off + tri[2])}});
+                pieces.push_back(
+                    {Piece::Polygon, {toWorld(off + tri[0]), toWorld(off + tri[1]), toWorld(off + tri[2])}});
             }
             break;
         }
@@ -407,7 +429,9 @@ void World2D::Place(ColliderState2D& cs) {
                 }
                 b2Vec2 w = toWorld(off + p);
                 // Box2D needs the points of a chain apart.
-                if (!piece.points.empty() && b2DistanceSquared(piece.points.back(), w) < b2_linearSlop * b2_linearSlop) continue;
+                if (!piece.points.empty() &&
+                    b2DistanceSquared(piece.points.back(), w) < b2_linearSlop * b2_linearSlop)
+                    continue;
                 piece.points.push_back(w);
             }
             if (piece.points.size() < 2) {
@@ -540,7 +564,8 @@ void World2D::ApplyBodySettings(BodyState2D& bs) {
     body->SetGravityScale(rb->GravityScale());
     body->SetLinearDamping(rb->Drag());  // Box2D damps by 1 / (1 + dt * drag), as designers expect
     body->SetAngularDamping(rb->AngularDrag());
-    body->SetFixedRotation((uint32_t(rb->Constraints()) & uint32_t(RigidbodyConstraints2D::FreezeRotation)) != 0);
+    body->SetFixedRotation((uint32_t(rb->Constraints()) & uint32_t(RigidbodyConstraints2D::FreezeRotation)) !=
+                           0);
     UpdateMass(bs);
     body->SetAwake(true);
 }
@@ -575,7 +600,8 @@ void World2D::SyncBody(BodyState2D& bs) {
     bs.version = v;
     b2Transform pose = PoseOf(t);
     if (!Finite(pose.p) || !std::isfinite(pose.q.s) || !std::isfinite(pose.q.c)) {
-        Log::Error("Rigidbody2D on '{}': transform is not finite; the body stays where it was", bs.go->Path());
+        Log::Error("Rigidbody2D on '{}': transform is not finite; the body stays where it was",
+                   bs.go->Path());
         return;
     }
     bs.body->SetTransform(pose.p, pose.q.GetAngle());
@@ -595,8 +621,8 @@ void World2D::SyncCollider(ColliderState2D& cs) {
     b2Transform pose = PoseOf(t);
     if (!Finite(pose.p) || !std::isfinite(pose.q.s) || !std::isfinite(pose.q.c)) {
         if (!cs.warnedPose) {
-            Log::Error("{} on '{}': transform is not finite; the collider stays where it was", cs.collider->TypeName(),
-                       cs.collider->gameObject()->Path());
+            Log::Error("{} on '{}': transform is not finite; the collider stays where it was",
+                       cs.collider->TypeName(), cs.collider->gameObject()->Path());
         }
         cs.warnedPose = true;
         return;
@@ -609,7 +635,8 @@ void World2D::SyncCollider(ColliderState2D& cs) {
     }
     if (!rebuild) {
         b2Transform rel = b2MulT(cs.host->GetTransform(), pose);
-        rebuild = b2DistanceSquared(rel.p, cs.relative.p) > 1e-10f || std::fabs(rel.q.s - cs.relative.q.s) > 1e-6f ||
+        rebuild = b2DistanceSquared(rel.p, cs.relative.p) > 1e-10f ||
+                  std::fabs(rel.q.s - cs.relative.q.s) > 1e-6f ||
                   std::fabs(rel.q.c - cs.relative.q.c) > 1e-6f;
     }
     if (rebuild) {
@@ -718,7 +745,8 @@ void World2D::WriteBack() {
         b2Transform xf = body->GetTransform();
         if (!Finite(xf.p) || !std::isfinite(xf.q.s) || !std::isfinite(xf.q.c)) {
             if (!bs.warnedNan) {
-                Log::Error("Rigidbody2D on '{}' left the finite range; put back at its last pose", bs.go->Path());
+                Log::Error("Rigidbody2D on '{}' left the finite range; put back at its last pose",
+                           bs.go->Path());
                 bs.warnedNan = true;
             }
             xf = bs.lastGood;
@@ -795,7 +823,8 @@ void World2D::CollectTouches(std::vector<Touch>& now, int substep) {
             int n = contact->GetManifold()->pointCount;
             // Box2D's normal points from fixture A to B; ours from the other side towards this one.
             Vector2 normal = FromB2(wm.normal) * (swap ? 1.0f : -1.0f);
-            for (int i = 0; i < n; ++i) pair.contacts.push_back({FromB2(wm.points[i]), normal, wm.separations[i]});
+            for (int i = 0; i < n; ++i)
+                pair.contacts.push_back({FromB2(wm.points[i]), normal, wm.separations[i]});
             pair.relVelocity = FromB2(PreVelocity(pair.b) - PreVelocity(pair.a));
         }
         pair.substep = substep;
@@ -825,12 +854,14 @@ void World2D::CollectTouches(std::vector<Touch>& now, int substep) {
                     if (other == body || other->GetType() == b2_dynamicBody) continue;
                     if (!f->IsSensor() && !g->IsSensor()) continue;
                     // Two bodies of ours both see the pair; the one with the older collider keeps it.
-                    if (StateOf(g)->attached && other->GetType() != b2_dynamicBody && StateOf(g)->serial < StateOf(f)->serial)
+                    if (StateOf(g)->attached && other->GetType() != b2_dynamicBody &&
+                        StateOf(g)->serial < StateOf(f)->serial)
                         continue;
                     if (!FixturesMeet(f, g)) continue;
                     bool overlap = false;
                     for (int32 gc = 0; gc < g->GetShape()->GetChildCount() && !overlap; ++gc)
-                        overlap = b2TestOverlap(f->GetShape(), child, g->GetShape(), gc, body->GetTransform(), other->GetTransform());
+                        overlap = b2TestOverlap(f->GetShape(), child, g->GetShape(), gc, body->GetTransform(),
+                                                other->GetTransform());
                     if (overlap) addPair(f, g, nullptr);
                 }
             }
@@ -846,7 +877,8 @@ void World2D::Dispatch(std::vector<Touch>& now) {
     // points; a later sub-step's points replace an earlier one's.
     std::vector<Touch> merged;
     for (auto& p : now) {
-        if (!merged.empty() && merged.back().sa == p.sa && merged.back().sb == p.sb && merged.back().trigger == p.trigger) {
+        if (!merged.empty() && merged.back().sa == p.sa && merged.back().sb == p.sb &&
+            merged.back().trigger == p.trigger) {
             Touch& m = merged.back();
             if (p.substep == m.substep) {
                 m.contacts.insert(m.contacts.end(), p.contacts.begin(), p.contacts.end());
@@ -862,8 +894,14 @@ void World2D::Dispatch(std::vector<Touch>& now) {
     std::vector<PendingEvent> exits, enters, stays;
     std::vector<PairRecord> next;
     auto toEvent = [](EventKind kind, const Touch& p) {
-        return PendingEvent{kind,          p.trigger,     Ref<Collider2D>(p.a->collider), Ref<Collider2D>(p.b->collider),
-                            p.a->epoch,    p.b->epoch,    p.contacts,                     p.relVelocity};
+        return PendingEvent{kind,
+                            p.trigger,
+                            Ref<Collider2D>(p.a->collider),
+                            Ref<Collider2D>(p.b->collider),
+                            p.a->epoch,
+                            p.b->epoch,
+                            p.contacts,
+                            p.relVelocity};
     };
     size_t i = 0, j = 0;
     while (i < _pairs.size() || j < merged.size()) {
@@ -882,7 +920,8 @@ void World2D::Dispatch(std::vector<Touch>& now) {
         }
         if (takeOld && !takeNew) {
             const PairRecord& o = _pairs[i++];
-            exits.push_back(PendingEvent{EventKind::Exit, o.trigger, o.a, o.b, o.ea, o.eb, {}, Vector2(0.0f)});
+            exits.push_back(
+                PendingEvent{EventKind::Exit, o.trigger, o.a, o.b, o.ea, o.eb, {}, Vector2(0.0f)});
             continue;
         }
         const Touch& c = merged[j++];
@@ -892,8 +931,8 @@ void World2D::Dispatch(std::vector<Touch>& now) {
         } else {
             enters.push_back(toEvent(EventKind::Enter, c));
         }
-        next.push_back(PairRecord{c.sa, c.sb, c.trigger, Ref<Collider2D>(c.a->collider), Ref<Collider2D>(c.b->collider),
-                                  c.a->epoch, c.b->epoch});
+        next.push_back(PairRecord{c.sa, c.sb, c.trigger, Ref<Collider2D>(c.a->collider),
+                                  Ref<Collider2D>(c.b->collider), c.a->epoch, c.b->epoch});
     }
     _pairs = std::move(next);
 
@@ -915,7 +954,8 @@ void World2D::Dispatch(std::vector<Touch>& now) {
                     receivers.emplace_back(comp.get());
         };
         gather(me->gameObject());
-        if (Rigidbody2D* rb = me->AttachedRigidbody(); rb && rb->gameObject() != me->gameObject()) gather(rb->gameObject());
+        if (Rigidbody2D* rb = me->AttachedRigidbody(); rb && rb->gameObject() != me->gameObject())
+            gather(rb->gameObject());
         for (auto& ref : receivers) {
             Collider2D* s = self();
             Collider2D* o = other();
@@ -924,9 +964,12 @@ void World2D::Dispatch(std::vector<Touch>& now) {
             if (!comp || comp->IsDestroyPending() || !comp->gameObject()->ActiveInHierarchy()) continue;
             if (e.trigger) {
                 auto* h = dynamic_cast<ITriggerHandler2D*>(comp);
-                if (e.kind == EventKind::Enter) h->OnTriggerEnter2D(o);
-                else if (e.kind == EventKind::Stay) h->OnTriggerStay2D(o);
-                else h->OnTriggerExit2D(o);
+                if (e.kind == EventKind::Enter)
+                    h->OnTriggerEnter2D(o);
+                else if (e.kind == EventKind::Stay)
+                    h->OnTriggerStay2D(o);
+                else
+                    h->OnTriggerExit2D(o);
             } else {
                 Collision2D col;
                 col.collider = o;
@@ -939,9 +982,12 @@ void World2D::Dispatch(std::vector<Touch>& now) {
                 col.contacts = e.contacts;
                 for (ContactPoint2D& cp : col.contacts) cp.normal *= sign;
                 auto* h = dynamic_cast<ICollisionHandler2D*>(comp);
-                if (e.kind == EventKind::Enter) h->OnCollisionEnter2D(col);
-                else if (e.kind == EventKind::Stay) h->OnCollisionStay2D(col);
-                else h->OnCollisionExit2D(col);
+                if (e.kind == EventKind::Enter)
+                    h->OnCollisionEnter2D(col);
+                else if (e.kind == EventKind::Stay)
+                    h->OnCollisionStay2D(col);
+                else
+                    h->OnCollisionExit2D(col);
             }
         }
     };
@@ -964,8 +1010,8 @@ bool Accepts(const ColliderState2D* cs, uint32_t mask, bool triggers) {
 
 }  // namespace
 
-std::vector<RaycastHit2D> World2D::Raycast(const Vector2& origin, const Vector2& direction, float distance, uint32_t mask,
-                                           bool all) {
+std::vector<RaycastHit2D> World2D::Raycast(const Vector2& origin, const Vector2& direction, float distance,
+                                           uint32_t mask, bool all) {
     SyncForQuery();
     float len = glm::length(direction);
     if (!(len > 1e-12f) || !Finite(origin) || !Finite(direction) || !(distance > 0)) return {};
@@ -984,7 +1030,8 @@ std::vector<RaycastHit2D> World2D::Raycast(const Vector2& origin, const Vector2&
             b2Vec2 point, normal;
         };
         std::vector<Hit> hits;
-        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
             if (!Accepts(StateOf(f), mask, triggers)) return -1.0f;
             if (all) {
                 hits.push_back({f, fraction, point, normal});
@@ -1028,18 +1075,21 @@ std::vector<RaycastHit2D> World2D::Raycast(const Vector2& origin, const Vector2&
     }
     if (all) {
         std::sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
-            return a.distance != b.distance ? a.distance < b.distance : a.collider->_state->serial < b.collider->_state->serial;
+            return a.distance != b.distance ? a.distance < b.distance
+                                            : a.collider->_state->serial < b.collider->_state->serial;
         });
         std::vector<RaycastHit2D> unique;
         for (auto& h : out)
-            if (std::none_of(unique.begin(), unique.end(), [&](const RaycastHit2D& u) { return u.collider == h.collider; }))
+            if (std::none_of(unique.begin(), unique.end(),
+                             [&](const RaycastHit2D& u) { return u.collider == h.collider; }))
                 unique.push_back(h);
         out = std::move(unique);
     }
     return out;
 }
 
-std::vector<Collider2D*> World2D::Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t mask, bool firstOnly) {
+std::vector<Collider2D*> World2D::Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t mask,
+                                          bool firstOnly) {
     SyncForQuery();
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
@@ -1061,7 +1111,8 @@ std::vector<Collider2D*> World2D::Overlap(const b2Shape& shape, const b2Transfor
             overlap = b2TestOverlap(&shape, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform());
         if (overlap) hits.push_back(cs);
     }
-    std::sort(hits.begin(), hits.end(), [](const ColliderState2D* a, const ColliderState2D* b) { return a->serial < b->serial; });
+    std::sort(hits.begin(), hits.end(),
+              [](const ColliderState2D* a, const ColliderState2D* b) { return a->serial < b->serial; });
     if (firstOnly && hits.size() > 1) hits.erase(hits.begin() + 1, hits.end());
     std::vector<Collider2D*> out;
     for (ColliderState2D* cs : hits) out.push_back(cs->collider);
@@ -1085,10 +1136,12 @@ std::vector<Collider2D*> World2D::OverlapPoint(const Vector2& p, uint32_t mask, 
     std::vector<ColliderState2D*> hits;
     for (b2Fixture* f : query.found) {
         ColliderState2D* cs = StateOf(f);
-        if (!Accepts(cs, mask, queriesHitTriggers) || std::find(hits.begin(), hits.end(), cs) != hits.end()) continue;
+        if (!Accepts(cs, mask, queriesHitTriggers) || std::find(hits.begin(), hits.end(), cs) != hits.end())
+            continue;
         if (f->TestPoint(ToB2(p))) hits.push_back(cs);
     }
-    std::sort(hits.begin(), hits.end(), [](const ColliderState2D* a, const ColliderState2D* b) { return a->serial < b->serial; });
+    std::sort(hits.begin(), hits.end(),
+              [](const ColliderState2D* a, const ColliderState2D* b) { return a->serial < b->serial; });
     if (firstOnly && hits.size() > 1) hits.erase(hits.begin() + 1, hits.end());
     std::vector<Collider2D*> out;
     for (ColliderState2D* cs : hits) out.push_back(cs->collider);

@@ -28,12 +28,12 @@ struct ColliderState2D {
     uint64_t epoch = 0;
     size_t slot = 0;
     Rigidbody2D* attached = nullptr;
-    b2Body* ownBody = nullptr;   // static colliders
-    b2Body* host = nullptr;      // ownBody or the attached body's
+    b2Body* ownBody = nullptr;  // static colliders
+    b2Body* host = nullptr;     // ownBody or the attached body's
     std::vector<b2Fixture*> fixtures;
     uint64_t version = 0;
     Vector2 builtScale{-1.0f};
-    b2Transform relative;        // pose relative to the host body when fixtures were made
+    b2Transform relative;  // pose relative to the host body when fixtures were made
     std::string rejected;
     bool warnedPose = false;
 };
@@ -69,8 +69,10 @@ public:
     void SyncTransforms();
     void SyncForQuery();
 
-    std::vector<RaycastHit2D> Raycast(const Vector2& origin, const Vector2& direction, float distance, uint32_t mask, bool all);
-    std::vector<Collider2D*> Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t mask, bool firstOnly);
+    std::vector<RaycastHit2D> Raycast(const Vector2& origin, const Vector2& direction, float distance,
+                                      uint32_t mask, bool all);
+    std::vector<Collider2D*> Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t mask,
+                                     bool firstOnly);
     std::vector<Collider2D*> OverlapPoint(const Vector2& p, uint32_t mask, bool firstOnly);
     bool ColliderContains(const ColliderState2D& cs, const Vector2& p) const;
 

@@ -28,7 +28,9 @@ constexpr float kContactOffset = 0.01f;
 // Rays longer than this are clipped to the world's bounds so float hit fractions stay precise.
 constexpr float kLongRay = 1000.0f;
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool Finite(const btTransform& t) {
     const btVector3& o = t.getOrigin();
     btQuaternion q = t.getRotation();
@@ -36,14 +38,20 @@ bool Finite(const btTransform& t) {
            std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
 }
 
-Vector3 AbsScale(const Transform* t) { return glm::abs(t->LossyScale()); }
+Vector3 AbsScale(const Transform* t) {
+    return glm::abs(t->LossyScale());
+}
 
 Vector3 CenterOf(const Collider* c) {
     switch (c->ShapeKind()) {
-        case Collider::Kind::Box: return static_cast<const BoxCollider*>(c)->Center();
-        case Collider::Kind::Sphere: return static_cast<const SphereCollider*>(c)->Center();
-        case Collider::Kind::Capsule: return static_cast<const CapsuleCollider*>(c)->Center();
-        case Collider::Kind::Mesh: return Vector3(0.0f);
+        case Collider::Kind::Box:
+            return static_cast<const BoxCollider*>(c)->Center();
+        case Collider::Kind::Sphere:
+            return static_cast<const SphereCollider*>(c)->Center();
+        case Collider::Kind::Capsule:
+            return static_cast<const CapsuleCollider*>(c)->Center();
+        case Collider::Kind::Mesh:
+            return Vector3(0.0f);
     }
     return Vector3(0.0f);
 }
@@ -64,7 +72,9 @@ btTransform PoseOf(const Transform* t) {
     return out;
 }
 
-bool PositiveFinite(float v) { return std::isfinite(v) && v > 0.0f; }
+bool PositiveFinite(float v) {
+    return std::isfinite(v) && v > 0.0f;
+}
 
 struct FilterCallback final : btOverlapFilterCallback {
     const World3D* world;
@@ -146,7 +156,8 @@ World3D::World3D() {
     _dispatcher->setNearCallback(&NearCallback);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _config.get());
     _filter = std::make_unique<FilterCallback>(this);
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     // Static colliders are re-boxed by hand when they move; only awake bodies are re-boxed each step.
@@ -202,7 +213,8 @@ ColliderState* World3D::Resolve(const btCollisionObject* o, int childIndex) cons
     if (o->getUserIndex() == kUserCollider) return static_cast<ColliderState*>(o->getUserPointer());
     if (o->getUserIndex() != kUserBody) return nullptr;
     auto* bs = static_cast<const BodyState*>(o->getUserPointer());
-    if (childIndex >= 0 && size_t(childIndex) < bs->compoundOrder.size()) return bs->compoundOrder[childIndex];
+    if (childIndex >= 0 && size_t(childIndex) < bs->compoundOrder.size())
+        return bs->compoundOrder[childIndex];
     return bs->compoundOrder.size() == 1 ? bs->compoundOrder.front() : nullptr;
 }
 
@@ -231,14 +243,16 @@ bool World3D::BuildShape(ColliderState& cs) {
         case Collider::Kind::Box: {
             Vector3 size = static_cast<BoxCollider*>(c)->Size();
             if (!PositiveFinite(size.x) || !PositiveFinite(size.y) || !PositiveFinite(size.z)) {
-                LogRejected(cs, fmt::format("size ({}, {}, {}) must be positive and finite", size.x, size.y, size.z));
+                LogRejected(
+                    cs, fmt::format("size ({}, {}, {}) must be positive and finite", size.x, size.y, size.z));
                 return false;
             }
             Vector3 half = size * s * 0.5f;
             auto box = std::make_unique<btBoxShape>(ToBt(half));
             // Bullet keeps the margin inside the box; thin boxes need a thin margin.
             box->setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
-            box->setImplicitShapeDimensions(ToBt(half) - btVector3(box->getMargin(), box->getMargin(), box->getMargin()));
+            box->setImplicitShapeDimensions(ToBt(half) -
+                                            btVector3(box->getMargin(), box->getMargin(), box->getMargin()));
             cs.shape = std::move(box);
             break;
         }
@@ -276,7 +290,8 @@ bool World3D::BuildShape(ColliderState& cs) {
             std::vector<Vector3> drawnVertices;
             std::vector<uint32_t> drawnIndices;
             bool own = !mc->Indices().empty();
-            if (!own && MeshCollider::GetMeshSource()) MeshCollider::GetMeshSource()(*mc, drawnVertices, drawnIndices);
+            if (!own && MeshCollider::GetMeshSource())
+                MeshCollider::GetMeshSource()(*mc, drawnVertices, drawnIndices);
             const auto& v = own ? mc->Vertices() : drawnVertices;
             const auto& idx = own ? mc->Indices() : drawnIndices;
             if (idx.empty() || idx.size() % 3 != 0) {
@@ -429,8 +444,8 @@ void World3D::PlaceStandalone(ColliderState& cs) {
     if (!Finite(pose)) {
         if (!cs.warnedPose) {
             GameObject* go = cs.collider->gameObject();
-            Log::Error("{} on '{}': transform is not finite; the collider stays where it was", cs.collider->TypeName(),
-                       go ? go->Path() : std::string("?"));
+            Log::Error("{} on '{}': transform is not finite; the collider stays where it was",
+                       cs.collider->TypeName(), go ? go->Path() : std::string("?"));
         }
         cs.warnedPose = true;
         return;
@@ -516,7 +531,8 @@ void World3D::AddBodyToWorld(BodyState& bs) {
     Rigidbody* rb = bs.rb;
     btRigidBody* body = bs.body.get();
     bool kinematic = rb->IsKinematic();
-    int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = body->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body->setCollisionFlags(flags);
     UpdateMass(bs);
@@ -541,9 +557,11 @@ void World3D::AddBodyToWorld(BodyState& bs) {
 
     uint32_t c = uint32_t(rb->Constraints());
     auto freeze = [c](RigidbodyConstraints f) { return (c & uint32_t(f)) ? 0.0f : 1.0f; };
-    body->setLinearFactor(btVector3(freeze(RigidbodyConstraints::FreezePositionX), freeze(RigidbodyConstraints::FreezePositionY),
+    body->setLinearFactor(btVector3(freeze(RigidbodyConstraints::FreezePositionX),
+                                    freeze(RigidbodyConstraints::FreezePositionY),
                                     freeze(RigidbodyConstraints::FreezePositionZ)));
-    body->setAngularFactor(btVector3(freeze(RigidbodyConstraints::FreezeRotationX), freeze(RigidbodyConstraints::FreezeRotationY),
+    body->setAngularFactor(btVector3(freeze(RigidbodyConstraints::FreezeRotationX),
+                                     freeze(RigidbodyConstraints::FreezeRotationY),
                                      freeze(RigidbodyConstraints::FreezeRotationZ)));
     body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
     body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
@@ -716,7 +734,8 @@ void World3D::Step(float dt) {
             if (bs.hasMove) target.setOrigin(bs.movePosition);
             if (bs.hasTurn) target.setRotation(bs.moveRotation);
             body->setWorldTransform(target);
-            // A kinematic body sweeps from where it was (Bullet derives its velocity); a dynamic one is placed.
+            // A kinematic body sweeps from where it was (Bullet derives its velocity); a dynamic one is
+            // placed.
             if (!bs.rb->IsKinematic()) body->setInterpolationWorldTransform(target);
             body->activate(true);
             bs.hasMove = bs.hasTurn = false;
@@ -743,7 +762,8 @@ void World3D::WriteBack() {
         btTransform pose = body->getWorldTransform();
         if (!Finite(pose)) {
             if (!bs.warnedNan) {
-                Log::Error("Rigidbody on '{}' left the finite range; put back at its last pose", bs.go->Path());
+                Log::Error("Rigidbody on '{}' left the finite range; put back at its last pose",
+                           bs.go->Path());
                 bs.warnedNan = true;
             }
             pose = bs.lastGood;
@@ -862,7 +882,8 @@ void World3D::CollectAndDispatch() {
     // One collider pair may come from several manifolds (compound children, mesh parts).
     std::vector<PairNow> merged;
     for (auto& p : now) {
-        if (!merged.empty() && merged.back().sa == p.sa && merged.back().sb == p.sb && merged.back().trigger == p.trigger) {
+        if (!merged.empty() && merged.back().sa == p.sa && merged.back().sb == p.sb &&
+            merged.back().trigger == p.trigger) {
             auto& m = merged.back();
             m.contacts.insert(m.contacts.end(), p.contacts.begin(), p.contacts.end());
             m.impulse += p.impulse;
@@ -876,8 +897,15 @@ void World3D::CollectAndDispatch() {
     next.reserve(merged.size());
     size_t i = 0, j = 0;
     auto toEvent = [](EventKind kind, const PairNow& p) {
-        PendingEvent e{kind, p.trigger, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider), p.a->epoch, p.b->epoch,
-                       p.contacts, FromBt(p.impulse), FromBt(p.relVelocity)};
+        PendingEvent e{kind,
+                       p.trigger,
+                       Ref<Collider>(p.a->collider),
+                       Ref<Collider>(p.b->collider),
+                       p.a->epoch,
+                       p.b->epoch,
+                       p.contacts,
+                       FromBt(p.impulse),
+                       FromBt(p.relVelocity)};
         return e;
     };
     while (i < _pairs.size() || j < merged.size()) {
@@ -898,7 +926,8 @@ void World3D::CollectAndDispatch() {
         }
         if (takeOld && !takeNew) {
             const PairRecord& o = _pairs[i++];
-            exits.push_back(PendingEvent{EventKind::Exit, o.trigger, o.a, o.b, o.ea, o.eb, {}, Vector3(0.0f), Vector3(0.0f)});
+            exits.push_back(PendingEvent{
+                EventKind::Exit, o.trigger, o.a, o.b, o.ea, o.eb, {}, Vector3(0.0f), Vector3(0.0f)});
             continue;
         }
         const PairNow& c = merged[j++];
@@ -908,8 +937,8 @@ void World3D::CollectAndDispatch() {
         } else {
             enters.push_back(toEvent(EventKind::Enter, c));
         }
-        next.push_back(PairRecord{c.sa, c.sb, c.trigger, Ref<Collider>(c.a->collider), Ref<Collider>(c.b->collider),
-                                  c.a->epoch, c.b->epoch});
+        next.push_back(PairRecord{c.sa, c.sb, c.trigger, Ref<Collider>(c.a->collider),
+                                  Ref<Collider>(c.b->collider), c.a->epoch, c.b->epoch});
     }
     _pairs = std::move(next);
 
@@ -931,7 +960,8 @@ void World3D::CollectAndDispatch() {
                     receivers.emplace_back(comp.get());
         };
         gather(self->gameObject());
-        if (Rigidbody* rb = self->AttachedRigidbody(); rb && rb->gameObject() != self->gameObject()) gather(rb->gameObject());
+        if (Rigidbody* rb = self->AttachedRigidbody(); rb && rb->gameObject() != self->gameObject())
+            gather(rb->gameObject());
         for (auto& ref : receivers) {
             self = alive(sideA ? e.a : e.b, sideA ? e.ea : e.eb);
             other = alive(sideA ? e.b : e.a, sideA ? e.eb : e.ea);
@@ -940,9 +970,12 @@ void World3D::CollectAndDispatch() {
             if (!comp || comp->IsDestroyPending() || !comp->gameObject()->ActiveInHierarchy()) continue;
             if (e.trigger) {
                 auto* h = dynamic_cast<ITriggerHandler*>(comp);
-                if (e.kind == EventKind::Enter) h->OnTriggerEnter(other);
-                else if (e.kind == EventKind::Stay) h->OnTriggerStay(other);
-                else h->OnTriggerExit(other);
+                if (e.kind == EventKind::Enter)
+                    h->OnTriggerEnter(other);
+                else if (e.kind == EventKind::Stay)
+                    h->OnTriggerStay(other);
+                else
+                    h->OnTriggerExit(other);
             } else {
                 Collision col;
                 col.collider = other;
@@ -959,9 +992,12 @@ void World3D::CollectAndDispatch() {
                     cp.otherCollider = other;
                 }
                 auto* h = dynamic_cast<ICollisionHandler*>(comp);
-                if (e.kind == EventKind::Enter) h->OnCollisionEnter(col);
-                else if (e.kind == EventKind::Stay) h->OnCollisionStay(col);
-                else h->OnCollisionExit(col);
+                if (e.kind == EventKind::Enter)
+                    h->OnCollisionEnter(col);
+                else if (e.kind == EventKind::Stay)
+                    h->OnCollisionStay(col);
+                else
+                    h->OnCollisionExit(col);
             }
         }
     };
@@ -975,7 +1011,8 @@ void World3D::CollectAndDispatch() {
 // --- queries --------------------------------------------------------------------------------
 
 bool World3D::HitsTriggers(QueryTriggerInteraction q) const {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
 }
 
 float World3D::ClipRay(const btVector3& from, const btVector3& dir, float maxDistance) const {
@@ -1023,12 +1060,14 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 
     RayCallback(const World3D& w, uint32_t m, bool t, bool a) : world(w), mask(m), triggers(t), all(a) {
         // Front faces only, and the GJK cast: the default sub-simplex cast is off by centimetres.
-        m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces |
+                   btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() == kUserCollider) return QueryAccepts(static_cast<const ColliderState*>(o->getUserPointer()), mask, triggers);
+        if (o->getUserIndex() == kUserCollider)
+            return QueryAccepts(static_cast<const ColliderState*>(o->getUserPointer()), mask, triggers);
         return o->getUserIndex() == kUserBody;
     }
 
@@ -1036,8 +1075,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderState* cs = world.Resolve(r.m_collisionObject, child);
         if (!QueryAccepts(cs, mask, triggers)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         m_collisionObject = r.m_collisionObject;
         if (all) {
             hits.push_back({cs, float(r.m_hitFraction), normal});
@@ -1154,7 +1194,8 @@ void TraverseRay(btDbvtBroadphase& broadphase, const btVector3& from, const btVe
             if (!cb.needsCollision(proxy)) continue;
             auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (!AnalyticRay(obj, from, dir, len, cb))
-                btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+                btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(),
+                                                obj->getWorldTransform(), cb);
             continue;
         }
         float ta = enter(node->childs[0], limit), tb = enter(node->childs[1], limit);
@@ -1187,8 +1228,8 @@ RaycastHit MakeHit(ColliderState* cs, const Ray& ray, float distance, const btVe
 
 }  // namespace
 
-std::vector<RaycastHit> World3D::CastRay(const Ray& rayIn, float maxDistance, uint32_t mask, QueryTriggerInteraction q,
-                                         bool all) {
+std::vector<RaycastHit> World3D::CastRay(const Ray& rayIn, float maxDistance, uint32_t mask,
+                                         QueryTriggerInteraction q, bool all) {
     SyncForQuery();
     float len = glm::length(rayIn.direction);
     if (!(len > 1e-12f) || !Finite(rayIn.direction) || !Finite(rayIn.origin) || !(maxDistance > 0)) return {};
@@ -1216,13 +1257,15 @@ std::vector<RaycastHit> World3D::CastRay(const Ray& rayIn, float maxDistance, ui
     return out;
 }
 
-std::optional<RaycastHit> World3D::Raycast(const Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction q) {
+std::optional<RaycastHit> World3D::Raycast(const Ray& ray, float maxDistance, uint32_t mask,
+                                           QueryTriggerInteraction q) {
     auto hits = CastRay(ray, maxDistance, mask, q, false);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }
 
-std::vector<RaycastHit> World3D::RaycastAll(const Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction q) {
+std::vector<RaycastHit> World3D::RaycastAll(const Ray& ray, float maxDistance, uint32_t mask,
+                                            QueryTriggerInteraction q) {
     return CastRay(ray, maxDistance, mask, q, true);
 }
 
@@ -1239,19 +1282,22 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() == kUserCollider) return QueryAccepts(static_cast<const ColliderState*>(o->getUserPointer()), mask, triggers);
+        if (o->getUserIndex() == kUserCollider)
+            return QueryAccepts(static_cast<const ColliderState*>(o->getUserPointer()), mask, triggers);
         return o->getUserIndex() == kUserBody;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderState* hit = world.Resolve(r.m_hitCollisionObject, child);
-        if (!QueryAccepts(hit, mask, triggers) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        if (!QueryAccepts(hit, mask, triggers) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
         cs = hit;
         m_closestHitFraction = r.m_hitFraction;
         point = r.m_hitPointLocal;  // world space for sweeps
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -1268,7 +1314,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() == kUserCollider) return QueryAccepts(static_cast<const ColliderState*>(o->getUserPointer()), mask, triggers);
+        if (o->getUserIndex() == kUserCollider)
+            return QueryAccepts(static_cast<const ColliderState*>(o->getUserPointer()), mask, triggers);
         return o->getUserIndex() == kUserBody;
     }
 
@@ -1286,8 +1333,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-std::optional<RaycastHit> World3D::SphereCast(const Ray& rayIn, float radius, float maxDistance, uint32_t mask,
-                                              QueryTriggerInteraction q) {
+std::optional<RaycastHit> World3D::SphereCast(const Ray& rayIn, float radius, float maxDistance,
+                                              uint32_t mask, QueryTriggerInteraction q) {
     SyncForQuery();
     float len = glm::length(rayIn.direction);
     if (!(len > 1e-12f) || !Finite(rayIn.direction) || !Finite(rayIn.origin) || !(maxDistance > 0) ||
@@ -1299,7 +1346,8 @@ std::optional<RaycastHit> World3D::SphereCast(const Ray& rayIn, float radius, fl
     if (!(reach > 0)) return std::nullopt;
     btSphereShape sphere(radius);
     SweepCallback cb(*this, mask, HitsTriggers(q));
-    btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), from + dir * reach);
+    btTransform start(btQuaternion::getIdentity(), from),
+        end(btQuaternion::getIdentity(), from + dir * reach);
     _world->convexSweepTest(&sphere, start, end, cb);
     if (!cb.cs) return std::nullopt;
     RaycastHit hit;
@@ -1311,7 +1359,8 @@ std::optional<RaycastHit> World3D::SphereCast(const Ray& rayIn, float radius, fl
     return hit;
 }
 
-std::vector<Collider*> World3D::OverlapSphere(const Vector3& center, float radius, uint32_t mask, QueryTriggerInteraction q) {
+std::vector<Collider*> World3D::OverlapSphere(const Vector3& center, float radius, uint32_t mask,
+                                              QueryTriggerInteraction q) {
     SyncForQuery();
     if (!Finite(center) || !PositiveFinite(radius)) return {};
     btSphereShape sphere(radius);
@@ -1320,7 +1369,8 @@ std::vector<Collider*> World3D::OverlapSphere(const Vector3& center, float radiu
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     OverlapCallback cb(*this, &probe, mask, HitsTriggers(q));
     _world->contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end(), [](const ColliderState* a, const ColliderState* b) { return a->serial < b->serial; });
+    std::sort(cb.found.begin(), cb.found.end(),
+              [](const ColliderState* a, const ColliderState* b) { return a->serial < b->serial; });
     std::vector<Collider*> out;
     out.reserve(cb.found.size());
     for (ColliderState* cs : cb.found) out.push_back(cs->collider);

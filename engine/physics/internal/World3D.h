@@ -30,10 +30,10 @@ struct BodyState;
 struct ColliderState {
     Collider* collider = nullptr;
     uint64_t serial = 0;
-    uint64_t epoch = 0;              // registration number; events of an older registration are dropped
-    size_t slot = 0;                 // index in World3D::_colliders
-    Rigidbody* attached = nullptr;   // nearest body up the hierarchy
-    BodyState* body = nullptr;       // set while this is a child of the body's compound
+    uint64_t epoch = 0;             // registration number; events of an older registration are dropped
+    size_t slot = 0;                // index in World3D::_colliders
+    Rigidbody* attached = nullptr;  // nearest body up the hierarchy
+    BodyState* body = nullptr;      // set while this is a child of the body's compound
     int childIndex = -1;
     btTransform childLocal = btTransform::getIdentity();  // pose in its body's frame
     std::unique_ptr<btCollisionShape> shape;
@@ -53,10 +53,11 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
-    std::vector<ColliderState*> children;      // solid colliders of this body
+    std::vector<ColliderState*> children;       // solid colliders of this body
     std::vector<ColliderState*> compoundOrder;  // compound child index -> collider
-    bool direct = false;  // one collider at the body's origin is the body's shape itself (swept tests need a convex shape)
-    std::vector<ColliderState*> triggers;      // triggers that follow this body
+    bool direct = false;  // one collider at the body's origin is the body's shape itself (swept tests need a
+                          // convex shape)
+    std::vector<ColliderState*> triggers;  // triggers that follow this body
     bool inWorld = false;
     bool removing = false;
     bool kinematicInWorld = false;
@@ -89,11 +90,14 @@ public:
     void SyncTransforms();
     void SyncForQuery();
 
-    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction q);
-    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction q);
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, uint32_t mask,
+                                      QueryTriggerInteraction q);
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, uint32_t mask,
+                                       QueryTriggerInteraction q);
     std::optional<RaycastHit> SphereCast(const Ray& ray, float radius, float maxDistance, uint32_t mask,
                                          QueryTriggerInteraction q);
-    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, uint32_t mask, QueryTriggerInteraction q);
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, uint32_t mask,
+                                         QueryTriggerInteraction q);
 
     Vector3 Gravity() const { return _gravity; }
     void SetGravity(const Vector3& g);
@@ -126,7 +130,8 @@ private:
     void WriteBack();
     void CollectAndDispatch();
     bool HitsTriggers(QueryTriggerInteraction q) const;
-    std::vector<RaycastHit> CastRay(const Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction q, bool all);
+    std::vector<RaycastHit> CastRay(const Ray& ray, float maxDistance, uint32_t mask,
+                                    QueryTriggerInteraction q, bool all);
     float ClipRay(const btVector3& from, const btVector3& dir, float maxDistance) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
@@ -155,9 +160,17 @@ private:
     std::vector<PairRecord> _pairs;  // overlaps after the last step, sorted by (sa, sb, trigger)
 };
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
 }  // namespace engine::physics::detail

@@ -41,13 +41,15 @@ TEST_F(BodyTest, KinematicBodySweepsToItsTargetAndPushesDynamicOnes) {
     auto* crate = Box("Crate", {0, 0.5f, 0});
     auto* dyn = Body(crate);
     Frame(10);
-    EXPECT_EQ(pusher->transform()->Position(), Vector3(-2, 0.5f, 0)) << "gravity does not move a kinematic body";
+    EXPECT_EQ(pusher->transform()->Position(), Vector3(-2, 0.5f, 0))
+        << "gravity does not move a kinematic body";
 
     for (int i = 1; i <= 60; ++i) {
         kin->MovePosition({-2.0f + 0.05f * i, 0.5f, 0});
         Frame();
     }
-    EXPECT_NEAR(pusher->transform()->Position().x, 1.0f, 1e-4f) << "the crate does not slow the kinematic body";
+    EXPECT_NEAR(pusher->transform()->Position().x, 1.0f, 1e-4f)
+        << "the crate does not slow the kinematic body";
     EXPECT_GT(crate->transform()->Position().x, 1.8f) << "the crate was pushed ahead";
     EXPECT_NEAR(crate->transform()->Position().y, 0.5f, 0.05f);
     (void)dyn;

@@ -44,8 +44,8 @@ TEST_F(CallbackTest, TriggerEnterStayExitReachBothSidesOlderColliderFirst) {
 
     Frame(60);
     auto [events, stays] = WithoutStays();
-    EXPECT_EQ(events, (std::vector<std::string>{"Gate:TriggerEnter:Ball", "Ball:TriggerEnter:Gate", "Gate:TriggerExit:Ball",
-                                                "Ball:TriggerExit:Gate"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Gate:TriggerEnter:Ball", "Ball:TriggerEnter:Gate",
+                                                "Gate:TriggerExit:Ball", "Ball:TriggerExit:Gate"}));
     // 1.5 units of overlap at 0.1 per step, both sides each step.
     EXPECT_GE(stays, 2 * 12);
     EXPECT_LE(stays, 2 * 16);
@@ -154,7 +154,8 @@ TEST_F(CallbackTest, CollisionCarriesOtherSideContactsAndVelocity) {
 
     j.clear();
     Frame(30);
-    EXPECT_TRUE(std::all_of(j.begin(), j.end(), [](auto& l) { return l.find("CollisionStay") != std::string::npos; }));
+    EXPECT_TRUE(std::all_of(j.begin(), j.end(),
+                            [](auto& l) { return l.find("CollisionStay") != std::string::npos; }));
     EXPECT_FALSE(j.empty()) << "a crate at rest keeps touching";
     j.clear();
     crate->transform()->SetPosition({0, 5, 0});
@@ -186,7 +187,8 @@ TEST_F(CallbackTest, DestroyingTheOtherObjectInACallbackStopsItsCalls) {
     first->onTriggerEnter = [](Listener*, Collider* other) { DestroyImmediate(other->gameObject()); };
     Frame(3);
     EXPECT_EQ(j, (std::vector<std::string>{"Gate:TriggerEnter:Ball"}));
-    EXPECT_FALSE(Physics::Raycast(RayAt({0, 0, -5}, {0, 0, 1}), 10.0f, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(Physics::Raycast(RayAt({0, 0, -5}, {0, 0, 1}), 10.0f, Physics::kAllLayers,
+                                  QueryTriggerInteraction::Ignore));
 }
 
 TEST_F(CallbackTest, DeactivatingItselfInACallbackSilencesTheRestOfThePair) {
@@ -198,12 +200,14 @@ TEST_F(CallbackTest, DeactivatingItselfInACallbackSilencesTheRestOfThePair) {
     Listen(ball);
     first->onTriggerEnter = [](Listener* self, Collider*) { self->gameObject()->SetActive(false); };
     Frame(3);
-    EXPECT_EQ(j, (std::vector<std::string>{"Gate:TriggerEnter:Ball"})) << "no exit for a collider switched off";
+    EXPECT_EQ(j, (std::vector<std::string>{"Gate:TriggerEnter:Ball"}))
+        << "no exit for a collider switched off";
     j.clear();
     first->onTriggerEnter = nullptr;
     gate->gameObject()->SetActive(true);
     Frame();
-    EXPECT_EQ(j, (std::vector<std::string>{"Gate:TriggerEnter:Ball", "Gate:TriggerEnter:Ball", "Ball:TriggerEnter:Gate"}))
+    EXPECT_EQ(j, (std::vector<std::string>{"Gate:TriggerEnter:Ball", "Gate:TriggerEnter:Ball",
+                                           "Ball:TriggerEnter:Gate"}))
         << "switched back on, the overlap is reported afresh";
 }
 

@@ -49,7 +49,8 @@ protected:
         Physics2D::SetAutoSimulation(true);
     }
 
-    static BoxCollider2D* Box2(const std::string& name, const Vector2& pos, const Vector2& size = Vector2(1.0f), int layer = 0) {
+    static BoxCollider2D* Box2(const std::string& name, const Vector2& pos,
+                               const Vector2& size = Vector2(1.0f), int layer = 0) {
         auto* go = Make(name, Vector3(pos, 0.0f));
         go->SetLayer(layer);
         auto* box = go->AddComponent<BoxCollider2D>();
@@ -87,7 +88,8 @@ TEST_F(Physics2DTest, RaysSeeLayersTriggersAndMeasureExactlyEvenWithoutALimit) {
         for (auto& h : hits) out.push_back(h.gameObject()->Name());
         return out;
     };
-    EXPECT_EQ(names(Physics2D::RaycastAll({0, 0}, {1, 0})), (std::vector<std::string>{"Near", "Trigger", "Far"}));
+    EXPECT_EQ(names(Physics2D::RaycastAll({0, 0}, {1, 0})),
+              (std::vector<std::string>{"Near", "Trigger", "Far"}));
     EXPECT_EQ(names(Physics2D::RaycastAll({0, 0}, {1, 0}, Physics2D::kInfinity, Physics2D::kAllLayers)),
               (std::vector<std::string>{"Near", "Trigger", "Ignored", "Far"}));
     Physics2D::SetQueriesHitTriggers(false);
@@ -102,7 +104,8 @@ TEST_F(Physics2DTest, RaysSeeLayersTriggersAndMeasureExactlyEvenWithoutALimit) {
     ASSERT_TRUE(exact);
     EXPECT_NEAR(exact.distance, 399.0f, 1e-3f) << "an unlimited cast is measured again near the hit";
 
-    EXPECT_EQ(Physics2D::Raycast({3, 0}, {1, 0}).gameObject()->Name(), "Far") << "a ray from inside skips that collider";
+    EXPECT_EQ(Physics2D::Raycast({3, 0}, {1, 0}).gameObject()->Name(), "Far")
+        << "a ray from inside skips that collider";
 }
 
 TEST_F(Physics2DTest, OverlapsFollowShapesOffsetsAndTransforms) {
@@ -273,17 +276,54 @@ TEST_F(Physics2DTest, DegenerateShapesAreRejectedWithALogLine) {
         const char* logged;
     };
     const Case cases[] = {
-        {"flat box", [](GameObject* g) { auto* b = g->AddComponent<BoxCollider2D>(); b->SetSize({1, 0}); return b; }, "size"},
-        {"tiny box", [](GameObject* g) { auto* b = g->AddComponent<BoxCollider2D>(); b->SetSize({1e-4f, 1e-4f}); return b; }, "small"},
-        {"negative circle", [](GameObject* g) { auto* c = g->AddComponent<CircleCollider2D>(); c->SetRadius(-1); return c; }, "radius"},
+        {"flat box",
+         [](GameObject* g) {
+             auto* b = g->AddComponent<BoxCollider2D>();
+             b->SetSize({1, 0});
+             return b;
+         },
+         "size"},
+        {"tiny box",
+         [](GameObject* g) {
+             auto* b = g->AddComponent<BoxCollider2D>();
+             b->SetSize({1e-4f, 1e-4f});
+             return b;
+         },
+         "small"},
+        {"negative circle",
+         [](GameObject* g) {
+             auto* c = g->AddComponent<CircleCollider2D>();
+             c->SetRadius(-1);
+             return c;
+         },
+         "radius"},
         {"collinear polygon",
-         [](GameObject* g) { auto* p = g->AddComponent<PolygonCollider2D>(); p->SetPoints({{0, 0}, {1, 0}, {2, 0}}); return p; }, "area"},
+         [](GameObject* g) {
+             auto* p = g->AddComponent<PolygonCollider2D>();
+             p->SetPoints({{0, 0}, {1, 0}, {2, 0}});
+             return p;
+         },
+         "area"},
         {"crossing polygon",
-         [](GameObject* g) { auto* p = g->AddComponent<PolygonCollider2D>(); p->SetPoints({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {1, -1}}); return p; },
+         [](GameObject* g) {
+             auto* p = g->AddComponent<PolygonCollider2D>();
+             p->SetPoints({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {1, -1}});
+             return p;
+         },
          "crosses"},
-        {"one-point edge", [](GameObject* g) { auto* e = g->AddComponent<EdgeCollider2D>(); e->SetPoints({{0, 0}}); return e; }, "two"},
+        {"one-point edge",
+         [](GameObject* g) {
+             auto* e = g->AddComponent<EdgeCollider2D>();
+             e->SetPoints({{0, 0}});
+             return e;
+         },
+         "two"},
         {"flattened by scale",
-         [](GameObject* g) { g->transform()->SetLocalScale({0, 1, 1}); return g->AddComponent<CircleCollider2D>(); }, "scale"},
+         [](GameObject* g) {
+             g->transform()->SetLocalScale({0, 1, 1});
+             return g->AddComponent<CircleCollider2D>();
+         },
+         "scale"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

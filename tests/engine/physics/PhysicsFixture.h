@@ -39,7 +39,8 @@ protected:
         for (int i = 0; i < n; ++i) engine::Runtime::Get().Tick(1.0f / 60.0f);
     }
 
-    static engine::GameObject* Make(const std::string& name, const engine::Vector3& pos, engine::Transform* parent = nullptr) {
+    static engine::GameObject* Make(const std::string& name, const engine::Vector3& pos,
+                                    engine::Transform* parent = nullptr) {
         auto* go = engine::GameObject::Create(name, parent);
         go->transform()->SetPosition(pos);
         return go;
@@ -52,7 +53,8 @@ protected:
         box->SetSize(size);
         return box;
     }
-    static engine::SphereCollider* Ball(const std::string& name, const engine::Vector3& pos, float radius = 0.5f) {
+    static engine::SphereCollider* Ball(const std::string& name, const engine::Vector3& pos,
+                                        float radius = 0.5f) {
         auto* sphere = Make(name, pos)->AddComponent<engine::SphereCollider>();
         sphere->SetRadius(radius);
         return sphere;

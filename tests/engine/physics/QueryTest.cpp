@@ -30,11 +30,31 @@ TEST_F(QueryTest, LayerMasksAndTriggersDecideWhatARaySees) {
         std::vector<std::string> all;
     };
     const Case cases[] = {
-        {"default mask", Physics::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, true, {"Near", "Trigger", "Five", "Far"}},
-        {"every layer", Physics::kAllLayers, QueryTriggerInteraction::UseGlobal, true, {"Near", "Trigger", "Ignored", "Five", "Far"}},
-        {"triggers off globally", Physics::kAllLayers, QueryTriggerInteraction::UseGlobal, false, {"Near", "Ignored", "Five", "Far"}},
-        {"triggers ignored by the query", Physics::kAllLayers, QueryTriggerInteraction::Ignore, true, {"Near", "Ignored", "Five", "Far"}},
-        {"triggers asked for by the query", 1u, QueryTriggerInteraction::Collide, false, {"Near", "Trigger", "Far"}},
+        {"default mask",
+         Physics::kDefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         true,
+         {"Near", "Trigger", "Five", "Far"}},
+        {"every layer",
+         Physics::kAllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         true,
+         {"Near", "Trigger", "Ignored", "Five", "Far"}},
+        {"triggers off globally",
+         Physics::kAllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         false,
+         {"Near", "Ignored", "Five", "Far"}},
+        {"triggers ignored by the query",
+         Physics::kAllLayers,
+         QueryTriggerInteraction::Ignore,
+         true,
+         {"Near", "Ignored", "Five", "Far"}},
+        {"triggers asked for by the query",
+         1u,
+         QueryTriggerInteraction::Collide,
+         false,
+         {"Near", "Trigger", "Far"}},
         {"layer 5 only", 1u << 5, QueryTriggerInteraction::UseGlobal, true, {"Five"}},
         {"ignore ray cast layer only", 1u << 2, QueryTriggerInteraction::UseGlobal, true, {"Ignored"}},
         {"no layers", 0u, QueryTriggerInteraction::UseGlobal, true, {}},
@@ -175,22 +195,69 @@ TEST_F(QueryTest, DegenerateCollidersAreRejectedWithALogLineUntilFixed) {
     };
     const float nan = std::nanf("");
     const Case cases[] = {
-        {"zero box", [](GameObject* g) { auto* b = g->AddComponent<BoxCollider>(); b->SetSize({1, 0, 1}); return b; },
-         [](Collider* c) { static_cast<BoxCollider*>(c)->SetSize({1, 1, 1}); }, "size"},
-        {"negative box", [](GameObject* g) { auto* b = g->AddComponent<BoxCollider>(); b->SetSize({-1, 1, 1}); return b; },
-         [](Collider* c) { static_cast<BoxCollider*>(c)->SetSize({1, 1, 1}); }, "size"},
-        {"NaN box", [nan](GameObject* g) { auto* b = g->AddComponent<BoxCollider>(); b->SetSize({nan, 1, 1}); return b; },
-         [](Collider* c) { static_cast<BoxCollider*>(c)->SetSize({1, 1, 1}); }, "size"},
-        {"zero sphere", [](GameObject* g) { auto* s = g->AddComponent<SphereCollider>(); s->SetRadius(0); return s; },
+        {"zero box",
+         [](GameObject* g) {
+             auto* b = g->AddComponent<BoxCollider>();
+             b->SetSize({1, 0, 1});
+             return b;
+         },
+         [](Collider* c) {
+             static_cast<BoxCollider*>(c)->SetSize({1, 1, 1});
+         },
+         "size"},
+        {"negative box",
+         [](GameObject* g) {
+             auto* b = g->AddComponent<BoxCollider>();
+             b->SetSize({-1, 1, 1});
+             return b;
+         },
+         [](Collider* c) {
+             static_cast<BoxCollider*>(c)->SetSize({1, 1, 1});
+         },
+         "size"},
+        {"NaN box",
+         [nan](GameObject* g) {
+             auto* b = g->AddComponent<BoxCollider>();
+             b->SetSize({nan, 1, 1});
+             return b;
+         },
+         [](Collider* c) {
+             static_cast<BoxCollider*>(c)->SetSize({1, 1, 1});
+         },
+         "size"},
+        {"zero sphere",
+         [](GameObject* g) {
+             auto* s = g->AddComponent<SphereCollider>();
+             s->SetRadius(0);
+             return s;
+         },
          [](Collider* c) { static_cast<SphereCollider*>(c)->SetRadius(0.5f); }, "radius"},
-        {"negative capsule", [](GameObject* g) { auto* s = g->AddComponent<CapsuleCollider>(); s->SetRadius(-1); return s; },
+        {"negative capsule",
+         [](GameObject* g) {
+             auto* s = g->AddComponent<CapsuleCollider>();
+             s->SetRadius(-1);
+             return s;
+         },
          [](Collider* c) { static_cast<CapsuleCollider*>(c)->SetRadius(0.5f); }, "radius"},
         {"mesh index out of range",
-         [](GameObject* g) { auto* m = g->AddComponent<MeshCollider>(); m->SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}); return m; },
-         [](Collider* c) { static_cast<MeshCollider*>(c)->SetMesh({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {0, 2, 1}); }, "index"},
+         [](GameObject* g) {
+             auto* m = g->AddComponent<MeshCollider>();
+             m->SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2});
+             return m;
+         },
+         [](Collider* c) {
+             static_cast<MeshCollider*>(c)->SetMesh({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {0, 2, 1});
+         },
+         "index"},
         {"flattened by scale",
-         [](GameObject* g) { g->transform()->SetLocalScale({1, 1, 0}); return g->AddComponent<BoxCollider>(); },
-         [](Collider* c) { c->transform()->SetLocalScale({1, 1, 1}); }, "scale"},
+         [](GameObject* g) {
+             g->transform()->SetLocalScale({1, 1, 0});
+             return g->AddComponent<BoxCollider>();
+         },
+         [](Collider* c) {
+             c->transform()->SetLocalScale({1, 1, 1});
+         },
+         "scale"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,9 +297,11 @@ TEST_F(QueryTest, OverlapSphereFindsTouchingCollidersOldestFirst) {
     trigger->SetIsTrigger(true);
     (void)far;
     EXPECT_EQ(Physics::OverlapSphere({0.6f, 0.6f, 0}, 0.3f), (std::vector<Collider*>{a, b, trigger}));
-    EXPECT_EQ(Physics::OverlapSphere({0.6f, 0.6f, 0}, 0.3f, Physics::kAllLayers, QueryTriggerInteraction::Ignore),
-              (std::vector<Collider*>{a, b}));
-    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.01f), (std::vector<Collider*>{a})) << "inside counts as touching";
+    EXPECT_EQ(
+        Physics::OverlapSphere({0.6f, 0.6f, 0}, 0.3f, Physics::kAllLayers, QueryTriggerInteraction::Ignore),
+        (std::vector<Collider*>{a, b}));
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.01f), (std::vector<Collider*>{a}))
+        << "inside counts as touching";
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 3}, 0.5f).empty());
 }
 
@@ -262,7 +331,9 @@ TEST_F(QueryTest, RandomRaysAgreeWithTheFullWalkAndLandOnSurfaces) {
                 go->AddComponent<BoxCollider>()->SetSize({size(rng), size(rng), size(rng)});
                 go->transform()->SetLocalScale({1.0f, size(rng), 1.0f});
                 break;
-            case 1: go->AddComponent<SphereCollider>()->SetRadius(size(rng) * 0.5f); break;
+            case 1:
+                go->AddComponent<SphereCollider>()->SetRadius(size(rng) * 0.5f);
+                break;
             case 2: {
                 auto* cap = go->AddComponent<CapsuleCollider>();
                 cap->SetRadius(size(rng) * 0.3f);

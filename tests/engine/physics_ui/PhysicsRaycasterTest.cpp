@@ -9,11 +9,11 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/physics_ui/Physics2DRaycaster.h"
-#include "engine/physics_ui/PhysicsUiTypes.h"
 #include "engine/physics_ui/PhysicsRaycaster.h"
+#include "engine/physics_ui/PhysicsUiTypes.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
 
