@@ -5,7 +5,7 @@
 namespace engine {
 
 struct LensSettings {
-    float fieldOfView = 60.0f;      ///< vertical, degrees (perspective)
+    float fieldOfView = 60.0f;      ///< vertical, degrees (when not orthographic)
     float orthographicSize = 5.0f;  ///< half the view height, world units (orthographic)
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
