@@ -4,11 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 using namespace engine;
+
+// Counts heap allocations so a test can check that Invoke makes none.
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 struct EventTest : ::testing::Test {
@@ -107,4 +120,19 @@ TEST_F(EventTest, SubscriptionUnsubscribesAndOutlivesItsEvent) {
     kept.Reset();  // the event died first: nothing to do, nothing to crash
     Subscription moved = std::move(kept);
     EXPECT_FALSE(moved.Active());
+}
+
+TEST_F(EventTest, InvokeDoesNotAllocate) {
+    Event<int> evt;
+    GameObject* owner = GameObject::Create("Owner");
+    int sum = 0;
+    Event<int>::Token dropMe = 0;
+    for (int i = 0; i < 8; ++i) evt.Add([&sum](int v) { sum += v; });
+    evt.Add(owner, [&sum](int v) { sum += v; });
+    dropMe = evt.Add([&](int) { evt.Remove(dropMe); });  // removal and compaction inside a call
+    evt.Invoke(1);  // warm up
+    const long before = gAllocations.load();
+    for (int i = 0; i < 100; ++i) evt.Invoke(1);
+    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(sum, 9 * 101);
 }
