@@ -5,12 +5,16 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -111,5 +115,76 @@ void BM_RaycastLevelWide(benchmark::State& state) {
     Runtime::Get().Reset();
 }
 BENCHMARK(BM_RaycastLevelWide);
+
+// The same room flattened into the x-y plane for the 2D world.
+struct Room2D {
+    std::vector<Rigidbody2D*> bodies;
+    std::mt19937 rng{5};
+
+    explicit Room2D(int statics, int dynamics) {
+        Runtime::Get().Reset();
+        Log::SetEcho(false);
+        auto* floor = GameObject::Create("Floor");
+        floor->transform()->SetPosition({50, -0.5f, 0});
+        floor->AddComponent<BoxCollider2D>()->SetSize({120, 1});
+        for (int i = 0; i < statics - 1; ++i) {
+            auto* go = GameObject::Create("Static");
+            go->transform()->SetPosition({float(i % 50) * 2.0f, float(i / 50) * 2.0f + 2.0f, 0});
+            if (i % 3 == 0)
+                go->AddComponent<CircleCollider2D>()->SetRadius(0.4f);
+            else
+                go->AddComponent<BoxCollider2D>()->SetSize({0.8f, 0.8f});
+        }
+        for (int i = 0; i < dynamics; ++i) {
+            auto* go = GameObject::Create("Body");
+            go->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
+            bodies.push_back(go->AddComponent<Rigidbody2D>());
+        }
+        Scatter();
+    }
+
+    void Scatter() {
+        std::uniform_real_distribution<float> x(0.0f, 98.0f), y(2.0f, 80.0f), v(-3.0f, 3.0f);
+        for (Rigidbody2D* rb : bodies) {
+            // Between the rows of the field, so they fall through it bouncing.
+            rb->transform()->SetPosition({x(rng), std::floor(y(rng) / 2.0f) * 2.0f + 1.0f, 0});
+            rb->SetVelocity({v(rng), v(rng)});
+            rb->WakeUp();
+        }
+    }
+};
+
+void BM_FixedStep2D(benchmark::State& state) {
+    Room2D room(2000, 200);
+    int steps = 0;
+    for (auto _ : state) {
+        Physics2D::Simulate(1.0f / 60.0f);
+        if (++steps % 90 == 0) {
+            state.PauseTiming();
+            room.Scatter();
+            state.ResumeTiming();
+        }
+    }
+    Runtime::Get().Reset();
+}
+BENCHMARK(BM_FixedStep2D)->Unit(benchmark::kMicrosecond);
+
+void BM_Raycast2D(benchmark::State& state) {
+    Room2D room(2000, 0);
+    Physics2D::Simulate(1.0f / 60.0f);
+    std::vector<std::pair<Vector2, Vector2>> rays;
+    std::uniform_real_distribution<float> x(0.0f, 98.0f), a(0.0f, 6.2831853f);
+    for (int i = 0; i < 1024; ++i) {
+        float t = a(room.rng);
+        rays.push_back({Vector2(x(room.rng), 90.0f), Vector2(std::cos(t) * 0.3f, -1.0f)});
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        auto& r = rays[i++ & 1023];
+        benchmark::DoNotOptimize(Physics2D::Raycast(r.first, r.second, 100.0f));
+    }
+    Runtime::Get().Reset();
+}
+BENCHMARK(BM_Raycast2D);
 
 }  // namespace
