@@ -496,10 +496,12 @@ void World3D::AddBody(Rigidbody* rb) {
     bs.body->setAngularVelocity(ToBt(rb->_angularVelocity));
     AddBodyToWorld(bs);
 
-    // Colliders below now move with this body (unless a nearer body owns them).
+    // Colliders below now move with this body (unless a nearer body owns them); a mesh among
+    // them becomes its convex hull.
     for (Collider* c : bs.go->GetComponentsInChildren<Collider>())
         if (c->_state) {
             Unplace(*c->_state);
+            if (c->ShapeKind() == Collider::Kind::Mesh) BuildShape(*c->_state);
             Place(*c->_state);
         }
 }

@@ -192,3 +192,29 @@ TEST_F(BodyTest, BadNumbersNeverReachATransform) {
     EXPECT_EQ(hit->collider, box);
     EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
 }
+
+TEST_F(BodyTest, AMeshUnderABodyCollidesAsItsHullAndIsExactAgainWithoutIt) {
+    Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    // A closed unit cube mesh, given a body after it was placed as a static mesh.
+    auto* rock = Make("Rock", {0, 3, 0})->AddComponent<MeshCollider>();
+    std::vector<Vector3> v;
+    for (int i = 0; i < 8; ++i)
+        v.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    rock->SetMesh(v, {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                      2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
+    auto* rb = rock->gameObject()->AddComponent<Rigidbody>();
+    EXPECT_EQ(rock->AttachedRigidbody(), rb);
+    Frame(120);
+    EXPECT_NEAR(rock->transform()->Position().y, 0.5f, 0.05f)
+        << "it lands on the ground instead of falling through";
+    auto hit = Physics::Raycast(RayAt({0, 5, 0}, {0, -1, 0}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, rock);
+    EXPECT_NEAR(hit->point.y, 1.0f, 0.05f);
+
+    // Without the body it is an exact triangle mesh again: rays from inside pass through.
+    DestroyImmediate(rb);
+    auto through = Physics::RaycastAll(RayAt({0, 0.5f, 0}, {0, -1, 0}));
+    ASSERT_FALSE(through.empty());
+    EXPECT_EQ(through.front().gameObject()->Name(), "Ground");
+}
