@@ -289,6 +289,27 @@ TEST_F(InputTest, InjectedPinchCanZoomOutAndCentresOnTheScreen) {
     EXPECT_EQ((t[0].position + t[1].position) * 0.5f, Vector2(960, 540));
 }
 
+// Alt-tab in the middle of a drag: the release happens elsewhere and never arrives.
+TEST_F(InputTest, LosingFocusCancelsTheHeldFinger) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    Frame();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input::HandleSdlEvent(&e);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    Mouse(SDL_MOUSEBUTTONUP, 100, 100);  // the late release ends nothing
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    Mouse(SDL_MOUSEBUTTONDOWN, 200, 200);  // and the next press is a new touch
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+}
+
 TEST_F(InputTest, DeviceInputCanBeSwitchedOffButInjectionStillPasses) {
     input::SetDeviceInputEnabled(false);
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
