@@ -4,11 +4,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Animation::AddClip(std::shared_ptr<AnimationClip> clip, std::string name) {
     if (!clip) return;
     if (name.empty()) name = clip->name;
+    // Clips under their own names are also the designer list, which copies of this object
+    // (Instantiate) start from.
+    if (name == clip->name && std::find(_clipAssets.begin(), _clipAssets.end(), clip) == _clipAssets.end())
+        _clipAssets.push_back(clip);
     for (auto& e : _clips)
         if (e.name == name) {
             e.clip = std::move(clip);
@@ -21,6 +27,7 @@ void Animation::RemoveClip(std::string_view name) {
     for (auto it = _clips.begin(); it != _clips.end(); ++it)
         if (it->name == name) {
             if (_playing && _currentName == name) Stop();
+            std::erase(_clipAssets, it->clip);
             _clips.erase(it);
             return;
         }
@@ -138,8 +145,8 @@ void Animation::Advance(float dt) {
 }
 
 void Animation::Awake() {
-    for (auto& clip : _clipAssets) AddClip(clip);
-    _clipAssets.clear();
+    const auto listed = _clipAssets;  // AddClip may append to it
+    for (auto& clip : listed) AddClip(clip);
     if (_defaultClip) SetClip(_defaultClip);
 }
 

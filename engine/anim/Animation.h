@@ -91,7 +91,7 @@ private:
     void StartClip(const Entry& entry);
 
     std::vector<Entry> _clips;
-    std::vector<std::shared_ptr<AnimationClip>> _clipAssets;  // as a scene file lists them
+    std::vector<std::shared_ptr<AnimationClip>> _clipAssets;  // the scene file's list
     std::shared_ptr<AnimationClip> _defaultClip;
     animdetail::BoundClip _bound;
     std::string _currentName;

@@ -4,6 +4,8 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationCurve.h"
+#include "engine/anim/PlayableDirector.h"
+#include "engine/scene/Instantiate.h"
 
 #include <vector>
 
@@ -166,6 +168,18 @@ TEST_F(AnimFixture, MissingClipFileIsLoggedOnce) {
     EXPECT_EQ(AnimationClip::Load("anim/no_such_clip"), nullptr);
     EXPECT_EQ(AnimationClip::Load("anim/no_such_clip"), nullptr);
     EXPECT_EQ(LogLinesWith("no_such_clip"), 1);
+}
+
+TEST_F(AnimFixture, CopiesKeepEveryClip) {
+    anim::RegisterTypes();
+    auto* templ = GameObject::Create("Window");
+    auto* anim = templ->AddComponent<Animation>();
+    anim->AddClip(SlideClip("Once"));
+    anim->AddClip(AnimationClip::FromJson(R"({ "name": "close", "length": 1 })"));
+    auto* copy = Instantiate(*templ)->GetComponent<Animation>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetClipCount(), 2);
+    EXPECT_TRUE(copy->Play("close"));
 }
 
 TEST_F(AnimFixture, DisabledPlayerStopsAndReplaysOnEnable) {
