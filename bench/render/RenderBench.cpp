@@ -1,7 +1,8 @@
 // Frame time of the renderer at 1280x720 through an offscreen GL window (Mesa llvmpipe here):
 // 200 lit meshes with a shadowing sun and two point lights, per quality level, plus a frame
 // with a 2D overlay of 300 quads on top. BQ_BENCH_OBJECTS=n changes the number of meshes and
-// BQ_BENCH_NO_GROUND=1 leaves out the ground plane (to see fixed costs).
+// BQ_BENCH_NO_GROUND=1 leaves out the ground plane (to see fixed costs); BQ_BENCH_SCREENSHOT=file
+// saves the last frame.
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -116,6 +117,7 @@ void RenderFrames(benchmark::State& state, bool overlay, bool moving) {
     }
     // Work summed over every rasteriser thread: steadier than wall time on a busy machine.
     state.counters["cpuMsPerFrame"] = (ProcessCpuSeconds() - cpu0) * 1000.0 / double(state.iterations());
+    if (const char* shot = std::getenv("BQ_BENCH_SCREENSHOT")) Window::SaveScreenshot(shot);
     const auto& stats = render::GpuLastFrameStats();
     state.counters["draws"] = stats.drawCalls;
     state.counters["shadowDraws"] = stats.shadowDrawCalls;

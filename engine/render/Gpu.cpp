@@ -626,7 +626,7 @@ void DrawMeshRuns(const std::vector<const DrawItem*>& items, bool depthOnly, int
         while (j < items.size()) {
             const DrawItem* n = items[j];
             if (n->mesh != first->mesh || n->sub.firstIndex != first->sub.firstIndex ||
-                n->sub.indexCount != first->sub.indexCount)
+                n->sub.indexCount != first->sub.indexCount || n->doubleSided != first->doubleSided)
                 break;
             if (!depthOnly && (n->texture != first->texture || n->lit != first->lit || n->clip != first->clip ||
                                n->blend != first->blend ||
@@ -638,6 +638,12 @@ void DrawMeshRuns(const std::vector<const DrawItem*>& items, bool depthOnly, int
         GLuint vao = first->mesh->GLVertexArray();
         glBindVertexArray(vao);
         SetupInstanceAttributes(i * sizeof(Instance));
+        if (depthOnly) {
+            if (first->doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+        }
         if (!depthOnly) {
             const MeshProgram& prog = g.meshes[first->clip ? 1 : 0];
             glUseProgram(prog.id);
@@ -837,7 +843,8 @@ void ShadowPass(const QualitySettings& q) {
         if (it.kind == ItemKind::Mesh && it.castShadows && frustum.Sees(it.bounds)) g.order.push_back(&it);
     std::sort(g.order.begin(), g.order.end(), [](const DrawItem* a, const DrawItem* b) {
         if (a->mesh != b->mesh) return a->mesh < b->mesh;
-        return a->sub.firstIndex < b->sub.firstIndex;
+        if (a->sub.firstIndex != b->sub.firstIndex) return a->sub.firstIndex < b->sub.firstIndex;
+        return a->doubleSided < b->doubleSided;
     });
     g.shadowsOn = true;
     g.shadowMode = g.shadowLight->Shadows() == LightShadows::Soft && q.softShadows ? 2 : 1;
@@ -869,7 +876,10 @@ void ShadowPass(const QualitySettings& q) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    // Only faces turned towards the light go into the map (half the triangles). The light's
+    // view has no mirror, unlike the cameras', so outward faces wind counter-clockwise here.
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(g.depthProgram);
@@ -877,6 +887,7 @@ void ShadowPass(const QualitySettings& q) {
 
     DrawMeshRuns(g.order, true, g.stats.shadowDrawCalls);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glFrontFace(GL_CW);
 }
 
 // ---------------------------------------------------------------- cameras

@@ -89,7 +89,7 @@ protected:
 
 TEST_F(RenderVisual, LitPrimitivesWithShadow) {
     MakeCamera(Vector3(0, 4.5f, -8), Vector3(0, 0.6f, 0));
-    MakeSun(Vector3(50, -30, 0));
+    Light* sun = MakeSun(Vector3(50, -30, 0));
     auto* ground = Place(PrimitiveType::Plane, Vector3(0, 0, 0), Color(0.75f, 0.72f, 0.65f, 1));
     ground->transform()->SetLocalScale(Vector3(1.2f));
     Place(PrimitiveType::Cube, Vector3(-2.4f, 0.5f, 0.5f), Color(0.85f, 0.25f, 0.2f, 1), Vector3(0, 30, 0));
@@ -115,6 +115,20 @@ TEST_F(RenderVisual, LitPrimitivesWithShadow) {
     MaterialPropertyBlock block;
     block.SetColor("_EmissionColor", Color(0.2f, 0.9f, 0.9f, 1));
     glow->GetComponent<MeshRenderer>()->SetPropertyBlock(block);
+
+    // The shadows are a small part of the frame; make sure they are there at all: switching
+    // them off must lighten a good number of pixels.
+    Quality::Set(2);
+    std::vector<uint8_t> lit, unshadowed;
+    int w = 0, h = 0;
+    ASSERT_TRUE(visual::RenderFrame(lit, w, h));
+    sun->SetShadows(LightShadows::None);
+    ASSERT_TRUE(visual::RenderFrame(unshadowed, w, h));
+    sun->SetShadows(LightShadows::Soft);
+    int darker = 0;
+    for (size_t i = 0; i + 3 < lit.size(); i += 4)
+        if (int(unshadowed[i + 1]) - int(lit[i + 1]) > 40) ++darker;
+    EXPECT_GT(darker, 300) << "shadowed pixels";
 
     // High: MSAA and soft shadows; Low: a scaled-down frame without shadows.
     for (auto [level, name] : {std::pair{2, "render_lit_shadow"}, std::pair{0, "render_lit_low"}}) {
