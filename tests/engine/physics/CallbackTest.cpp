@@ -265,3 +265,45 @@ TEST_F(CallbackTest, StaticTriggersMovedOrSwitchedOnMeetSleepingBodies) {
     Frame();
     EXPECT_EQ(j, (std::vector<std::string>{"Zone:TriggerEnter:Crate"}));
 }
+
+// Whatever a handler does to bodies and colliders while callbacks go out, the rest of the
+// step's callbacks and the following steps stay sound (the sanitizer build watches memory).
+TEST_F(CallbackTest, HandlersMayReshapeTheWorldWhileCallbacksGoOut) {
+    struct Case {
+        const char* name;
+        std::function<void(Listener*, const Collision&)> action;
+    };
+    const Case cases[] = {
+        {"destroy own body",
+         [](Listener* self, const Collision&) { DestroyImmediate(self->GetComponent<Rigidbody>()); }},
+        {"destroy the other object", [](Listener*, const Collision& c) { DestroyImmediate(c.gameObject); }},
+        {"destroy itself later", [](Listener* self, const Collision&) { Destroy(self->gameObject()); }},
+        {"turn the other into a trigger",
+         [](Listener*, const Collision& c) { c.collider->SetIsTrigger(true); }},
+        {"turn kinematic",
+         [](Listener* self, const Collision&) { self->GetComponent<Rigidbody>()->SetIsKinematic(true); }},
+        {"add a collider",
+         [](Listener* self, const Collision&) {
+             self->gameObject()->AddComponent<SphereCollider>()->SetRadius(2);
+         }},
+        {"resize the other",
+         [](Listener*, const Collision& c) {
+             static_cast<BoxCollider*>(c.collider)->SetSize({1, 3, 1});
+         }},
+        {"step from inside", [](Listener*, const Collision&) { Physics::Simulate(1.0f / 60.0f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        j.clear();
+        auto* ground = Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+        auto* crate = Box("Crate", {0, 0.49f, 0});
+        crate->gameObject()->AddComponent<Rigidbody>();
+        auto* heard = Listen(crate);
+        Listen(ground);
+        heard->onCollisionEnter = c.action;
+        Frame(5);
+        ASSERT_FALSE(j.empty());
+        EXPECT_EQ(j.front(), "Ground:CollisionEnter:Crate");
+        Runtime::Get().Reset();
+    }
+}
