@@ -169,4 +169,8 @@ void Animation::OnDestroy() {
     _registered = false;
 }
 
+Animation::~Animation() {
+    if (_registered) animdetail::AnimSystem::Get().animations.Remove(this);
+}
+
 }  // namespace engine

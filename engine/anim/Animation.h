@@ -24,6 +24,7 @@ class Animation : public Component {
 public:
     const char* TypeName() const override { return "Animation"; }
     static void RegisterType();
+    ~Animation() override;
 
     /// Adds a clip under `name` (default: the clip's own name), replacing one of that name.
     void AddClip(std::shared_ptr<AnimationClip> clip, std::string name = {});

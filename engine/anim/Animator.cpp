@@ -387,4 +387,8 @@ void Animator::OnDestroy() {
     _registered = false;
 }
 
+Animator::~Animator() {
+    if (_registered) animdetail::AnimSystem::Get().animators.Remove(this);
+}
+
 }  // namespace engine

@@ -38,6 +38,7 @@ class Animator : public Component {
 public:
     const char* TypeName() const override { return "Animator"; }
     static void RegisterType();
+    ~Animator() override;
 
     /// Sets the controller and starts every layer in its default state (on the next update).
     void SetController(std::shared_ptr<AnimatorController> controller);

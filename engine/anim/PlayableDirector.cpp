@@ -31,7 +31,6 @@ struct PlayableDirector::TrackRuntime {
 };
 
 PlayableDirector::PlayableDirector() = default;
-PlayableDirector::~PlayableDirector() = default;
 
 void PlayableDirector::SetTimeline(std::shared_ptr<TimelineAsset> timeline) {
     if (_state != PlayState::Stopped) Stop();
@@ -321,6 +320,10 @@ void PlayableDirector::OnDisable() {
 void PlayableDirector::OnDestroy() {
     if (_registered) animdetail::AnimSystem::Get().directors.Remove(this);
     _registered = false;
+}
+
+PlayableDirector::~PlayableDirector() {
+    if (_registered) animdetail::AnimSystem::Get().directors.Remove(this);
 }
 
 }  // namespace engine

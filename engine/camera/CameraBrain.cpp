@@ -87,7 +87,10 @@ void EnsureCameraSystem() {
 }  // namespace cameradetail
 
 CameraBrain::CameraBrain() = default;
-CameraBrain::~CameraBrain() = default;
+CameraBrain::~CameraBrain() {
+    auto& list = Brains();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
 
 const std::vector<CameraBrain*>& CameraBrain::AllEnabled() { return Brains(); }
 

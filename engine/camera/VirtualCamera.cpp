@@ -17,6 +17,12 @@ uint64_t& Serial() {
 }
 }  // namespace
 
+VirtualCamera::~VirtualCamera() {
+    // Normally gone already (OnDisable); never leave a dangling entry behind.
+    auto& list = EnabledCameras();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
 void VirtualCamera::SetLensValue(float value) {
     if (_lens.orthographic) _lens.orthographicSize = value;
     else _lens.fieldOfView = value;

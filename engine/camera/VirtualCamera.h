@@ -21,6 +21,7 @@ class VirtualCamera : public Component {
 public:
     const char* TypeName() const override { return "VirtualCamera"; }
     static void RegisterType();
+    ~VirtualCamera() override;
 
     int Priority() const { return _priority; }
     void SetPriority(int priority) { _priority = priority; }

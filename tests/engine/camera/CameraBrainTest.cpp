@@ -188,3 +188,25 @@ TEST_F(CameraFixture, FollowAndLookAtDriveTheVirtualCamera) {
     EXPECT_NEAR(fwd.z, 1.0f, 1e-5f);
     EXPECT_EQ(cam->transform()->Position(), Vector3(5, 0, 0));  // written back to the rig
 }
+
+TEST_F(CameraFixture, LensBlendsWithThePose) {
+    auto* brain = Brain({CameraBlendStyle::Linear, 1.0f});
+    auto* renderCam = brain->gameObject()->AddComponent<Camera>();
+    auto* wide = Cam("Wide", 10, {});
+    LensSettings w;
+    w.fieldOfView = 60.0f;
+    wide->SetLens(w);
+    Frame();
+    auto* tight = Cam("Tight", 20, {});
+    LensSettings t;
+    t.fieldOfView = 20.0f;
+    t.orthographic = true;
+    t.orthographicSize = 2.0f;
+    tight->SetLens(t);
+    Frame(2);  // a quarter of the way
+    EXPECT_FLOAT_EQ(renderCam->FieldOfView(), 50.0f);
+    EXPECT_FALSE(renderCam->Orthographic());  // switches half way
+    Frame(2);
+    EXPECT_FLOAT_EQ(renderCam->FieldOfView(), 30.0f);
+    EXPECT_TRUE(renderCam->Orthographic());
+}
