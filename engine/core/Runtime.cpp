@@ -382,7 +382,10 @@ void Runtime::MoveSubtreeToScene(GameObject* go, Scene* to) {
     for (Transform* c : go->transform()->Children()) MoveSubtreeToScene(c->gameObject(), to);
 }
 
+void Runtime::AddResetListener(std::function<void()> fn) { _resetListeners.push_back(std::move(fn)); }
+
 void Runtime::Reset() {
+    for (size_t i = 0; i < _resetListeners.size(); ++i) _resetListeners[i]();
     while (!_scenes.empty()) UnloadScene(_scenes.back().get());
     _activeScene = nullptr;
     _ddolScene = nullptr;

@@ -47,6 +47,9 @@ public:
 
     /// Destroys every scene and object (tests use this between cases).
     void Reset();
+    /// Called at the start of every Reset (modules drop work that no object owns: global
+    /// routines, tweens). Listeners persist across resets.
+    void AddResetListener(std::function<void()> fn);
 
     // Scenes
     Scene* ActiveScene() const { return _activeScene; }
@@ -132,6 +135,7 @@ private:
     std::vector<std::pair<uint64_t, std::function<void(Scene*, Scene*)>>> _sceneChanged;
     uint64_t _nextListenerToken = 1;
     std::vector<std::function<void(Component*)>> _componentDisabled;
+    std::vector<std::function<void()>> _resetListeners;
     int _batchDepth = 0;
     std::vector<ObjectId> _batchPending;
     Clock _clock;

@@ -18,12 +18,6 @@ uint64_t Key(ObjectId id) { return (uint64_t(id.generation) << 32) | id.index; }
 // the runtime is walking its system list.
 [[maybe_unused]] const bool kRegistered = (RoutineScheduler::Get(), true);
 
-// Hooks the runtime's reset when the runtime offers one.
-template <typename R, typename F>
-void OnReset(R& rt, F fn) {
-    if constexpr (requires { rt.AddResetListener(std::function<void()>(fn)); })
-        rt.AddResetListener(std::function<void()>(std::move(fn)));
-}
 }  // namespace
 
 RoutineScheduler& RoutineScheduler::Get() {
@@ -37,7 +31,7 @@ RoutineScheduler::RoutineScheduler() {
     rt.AddSystem(FramePhase::Routines, 0, "routines", [] { RoutineScheduler::Get().Step(); });
     rt.AddComponentDisabledListener([](Component* c) { RoutineScheduler::Get().StopAllOf(c); });
     // A reset world ends every routine, owned or not.
-    OnReset(rt, [] { RoutineScheduler::Get().StopAll(); });
+    rt.AddResetListener([] { RoutineScheduler::Get().StopAll(); });
 }
 
 RoutineScheduler::Slot* RoutineScheduler::Find(RoutineHandle h) {

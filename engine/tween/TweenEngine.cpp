@@ -17,12 +17,6 @@ namespace {
 // the runtime is walking its system list.
 [[maybe_unused]] const bool kRegistered = (TweenEngine::Get(), true);
 
-// Hooks the runtime's reset when the runtime offers one.
-template <typename R, typename F>
-void OnReset(R& rt, F fn) {
-    if constexpr (requires { rt.AddResetListener(std::function<void()>(fn)); })
-        rt.AddResetListener(std::function<void()>(std::move(fn)));
-}
 
 constexpr double kEpsilon = 1e-6;  // float frame steps summed in double
 using Data = TweenEngine::Data;
@@ -110,7 +104,7 @@ TweenEngine::TweenEngine() {
     Runtime& rt = Runtime::Get();
     rt.AddSystem(FramePhase::Tweens, 0, "tweens", [] { TweenEngine::Get().Step(); });
     // A reset world ends every tween without callbacks: what they captured may be gone.
-    OnReset(rt, [] { TweenEngine::Get().KillAllQuietly(); });
+    rt.AddResetListener([] { TweenEngine::Get().KillAllQuietly(); });
 }
 
 void TweenEngine::KillAllQuietly() {

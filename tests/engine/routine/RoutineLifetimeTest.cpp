@@ -178,10 +178,6 @@ TEST_F(RoutineFixture, UnstartedRoutineFreesItsFrame) {
 }
 
 namespace {
-template <typename R>
-constexpr bool ReportsResets(R& rt) {
-    return requires { rt.AddResetListener(std::function<void()>()); };
-}
 engine::Routine Forever(int* ticks) {
     for (;;) {
         co_await NextFrame();
@@ -191,7 +187,6 @@ engine::Routine Forever(int* ticks) {
 }  // namespace
 
 TEST_F(RoutineFixture, ResetEndsGlobalRoutines) {
-    if (!ReportsResets(Runtime::Get())) GTEST_SKIP() << "the runtime does not report resets yet";
     int ticks = 0;
     RoutineHandle h = StartGlobalRoutine(Forever(&ticks));
     Frame(2);

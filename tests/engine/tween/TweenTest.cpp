@@ -265,14 +265,9 @@ TEST_F(TweenFixture, RoutineAwaitsCompletion) {
 }
 
 namespace {
-template <typename R>
-constexpr bool ReportsResets(R& rt) {
-    return requires { rt.AddResetListener(std::function<void()>()); };
-}
 }  // namespace
 
 TEST_F(TweenFixture, ResetEndsTweensWithoutCallbacks) {
-    if (!ReportsResets(Runtime::Get())) GTEST_SKIP() << "the runtime does not report resets yet";
     float v = 0;
     bool called = false;
     Tween tw = Tweens::To(nullptr, [&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f)
