@@ -11,7 +11,7 @@
 
 namespace engine::physics {
 
-// Field keys are the names designers know from the editor ("size", "isTrigger"); the scene
+// Field keys are the designers' names ("size", "isTrigger"); the scene
 // loader sets them before the component wakes, so the shapes are built from them.
 void RegisterTypes() {
     using namespace engine::meta;
