@@ -12,6 +12,7 @@
 namespace engine::meta {
 
 using json = nlohmann::json;
+using namespace std::string_view_literals;
 
 void DecodeContext::PushIndex(size_t index) { _keys.push_back(fmt::format("[{}]", index)); }
 
@@ -96,8 +97,8 @@ bool ReadRefJson(const json& j, std::string& id, std::string& component, DecodeC
         return false;
     }
     for (auto& [k, v] : j.items()) {
-        if (k == "ref") continue;
-        if (k == "component" && v.is_string()) continue;
+        if (k == "ref"sv) continue;
+        if (k == "component"sv && v.is_string()) continue;
         ctx.Fail(fmt::format("unexpected key '{}' in a reference", k));
         return false;
     }
@@ -308,7 +309,7 @@ bool DecodeEvent(const TypeDesc& t, void* value, const json& j, DecodeContext& c
             return false;
         }
         for (auto& [k, val] : call.items())
-            if (k != "target" && k != "component" && k != "method" && k != "arg") {
+            if (k != "target"sv && k != "component"sv && k != "method"sv && k != "arg"sv) {
                 KeyScope key(ctx, k);
                 ctx.Fail(fmt::format("unknown key '{}' in an event call", k));
                 return false;

@@ -117,7 +117,7 @@ std::string Registry::NameOf(std::type_index type) const {
 // --- infos -----------------------------------------------------------------------------------
 
 const ClassInfo* ClassInfo::BaseClass() const {
-    if (!_base && baseType != typeid(void)) _base = Registry::Get().FindClass(baseType);
+    if (!_base && _baseType != typeid(void)) _base = Registry::Get().FindClass(_baseType);
     return _base;
 }
 

@@ -138,6 +138,18 @@ struct MethodInfo {
     std::function<void(Object* target, const void* arg)> invoke;
 };
 
+template <typename T>
+class Class;
+template <typename T>
+class Struct;
+template <typename E>
+class Enum;
+template <typename I>
+void Interface(std::string name);
+namespace detail {
+void AddMethod(ClassInfo& info, MethodInfo method);
+}
+
 class ClassInfo {
 public:
     ClassInfo(std::string name, std::type_index type) : _name(std::move(name)), _type(type) {}
@@ -165,15 +177,19 @@ public:
     /// Every field, base classes first.
     void ForEachField(const std::function<void(const FieldInfo&)>& fn) const;
 
-    // Used by the builders.
-    std::type_index baseType = typeid(void);
+private:
+    template <typename T>
+    friend class Class;
+    template <typename I>
+    friend void Interface(std::string name);
+    friend void detail::AddMethod(ClassInfo& info, MethodInfo method);
+
+    std::type_index _baseType = typeid(void);
     std::function<std::unique_ptr<Object>()> _factory;
     bool (*_isInstance)(Object*) = nullptr;
     bool _interface = false;
     std::vector<FieldInfo> _fields;
     std::vector<MethodInfo> _methods;
-
-private:
     std::string _name;
     std::type_index _type;
     mutable const ClassInfo* _base = nullptr;
@@ -187,9 +203,10 @@ public:
     const FieldInfo* FindField(std::string_view name) const;
     const std::vector<FieldInfo>& Fields() const { return _fields; }
 
-    std::vector<FieldInfo> _fields;
-
 private:
+    template <typename T>
+    friend class Struct;
+    std::vector<FieldInfo> _fields;
     std::string _name;
     std::type_index _type;
 };
@@ -204,9 +221,10 @@ public:
     /// The name of a value, or empty.
     std::string_view NameOf(int64_t value) const;
 
-    std::vector<std::pair<std::string, int64_t>> _values;
-
 private:
+    template <typename E>
+    friend class Enum;
+    std::vector<std::pair<std::string, int64_t>> _values;
     std::string _name;
     std::type_index _type;
 };
@@ -234,11 +252,10 @@ public:
     StructInfo* AddStruct(std::type_index type, std::string name, bool* existed);
     EnumInfo* AddEnum(std::type_index type, std::string name, bool* existed);
 
-    struct Impl;
+private:
     Registry();
     ~Registry();
-
-private:
+    struct Impl;
     std::unique_ptr<Impl> _impl;
 };
 
@@ -313,7 +330,6 @@ bool IsInstanceOf(Object* o) {
     return dynamic_cast<T*>(o) != nullptr;
 }
 
-void AddMethod(ClassInfo& info, MethodInfo method);
 void AddField(std::vector<FieldInfo>& fields, const std::string& owner, FieldInfo field);
 
 }  // namespace detail
@@ -335,7 +351,7 @@ public:
     template <typename B>
     Class& Base() {
         static_assert(std::is_base_of_v<B, T>, "Base<B>() must name a base class");
-        if (_info) _info->baseType = typeid(B);
+        if (_info) _info->_baseType = typeid(B);
         return *this;
     }
 
