@@ -3,7 +3,7 @@
 // one index range per sub-mesh (a renderer's material i draws sub-mesh i). The GL buffers are
 // made lazily the first time the mesh is drawn, so meshes work headless.
 //
-// Built-in primitives (unit sizes, centred at the origin):
+// Built-in primitives (unit sizes, centred at the origin; 20 segments around, 10 rings):
 //   Cube 1x1x1 · Sphere diameter 1 · Cylinder diameter 1, height 2 · Cone base diameter 1,
 //   height 1 (apex up) · Capsule diameter 1, height 2 · Plane 10x10 in XZ facing +y ·
 //   Quad 1x1 in XY facing -z (towards a default camera) · Torus ring radius 0.5, tube 0.15.
@@ -51,7 +51,7 @@ public:
     /// A shared built-in mesh (made once, do not modify it).
     static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
     /// A fresh built-in mesh with a chosen tessellation (segments around, rings along).
-    static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type, int segments = 24, int rings = 12);
+    static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type, int segments = 20, int rings = 10);
     static const char* PrimitiveName(PrimitiveType type);
 
     std::vector<Vector3> positions;
