@@ -132,6 +132,28 @@ TEST_F(BrokenScenes, EachFailsWithOneLineAndLeavesTheRunningSceneAlone) {
     }
 }
 
+TEST_F(BrokenScenes, AsyncLoadFailingMidwayLeavesNothing) {
+    // Several objects build over several frames before the last one turns out broken.
+    Write(root / "scenes" / "Broken.json", R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C"},
+        {"name": "D", "components": [{"type": "Switch", "Count": true}]}]})");
+    Load("TestHall");
+    Scene* running = SceneManager::GetActiveScene();
+    const size_t components = Runtime::Get().LiveComponentCount();
+    SceneManager::SetObjectsPerFrame(1);
+    auto op = SceneManager::LoadSceneAsync("Broken");
+    int frames = 0;
+    for (; frames < 20 && !op->IsDone(); ++frames) Frame();
+    SceneManager::SetObjectsPerFrame(500);
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_GE(frames, 4);
+    EXPECT_FALSE(op->Succeeded());
+    EXPECT_NE(op->Error().find("object 'D', key 'Switch.Count'"), std::string::npos) << op->Error();
+    EXPECT_EQ(op->GetScene(), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene(), running);
+    EXPECT_EQ(Runtime::Get().Scenes().size(), 1u);
+    EXPECT_EQ(Runtime::Get().LiveComponentCount(), components);
+}
+
 TEST_F(BrokenScenes, BrokenPrefabInstantiatesNothing) {
     Load("TestHall");
     std::string checkError;
