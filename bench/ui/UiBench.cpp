@@ -84,14 +84,14 @@ void BM_ScreenLayoutAndDrawList(benchmark::State& state) {
     int elements = 0, labels = 0;
     std::vector<Text*> texts;
     for (int i = 0; i < 10; ++i) {  // a grid of buttons: 10 x (image + button)
-        Image* bg = MakeRect("Button" + std::to_string(i), root, {-500.0f + 110.0f * float(i), 400}, {100, 60})
+        Image* bg = MakeRect(fmt::format("Button{}", i), root, {-500.0f + 110.0f * float(i), 400}, {100, 60})
                         ->gameObject()
                         ->AddComponent<Image>();
         bg->gameObject()->AddComponent<Button>();
         ++elements;
         if (labels < 10) {
             auto* t = MakeRect("Label", bg->transform(), {0, 0}, {100, 60})->gameObject()->AddComponent<Text>();
-            t->SetText("Button " + std::to_string(i));
+            t->SetText(fmt::format("Button {}", i));
             t->SetAlignment(TextAnchor::MiddleCenter);
             texts.push_back(t);
             ++labels;
@@ -111,14 +111,14 @@ void BM_ScreenLayoutAndDrawList(benchmark::State& state) {
     content->gameObject()->AddComponent<ContentSizeFitter>()->VerticalFit = FitMode::PreferredSize;
     elements += 2;
     for (int i = 0; elements < 150; ++i) {
-        auto* row = MakeRect("Row" + std::to_string(i), content, {0, 0}, {600, 40});
+        auto* row = MakeRect(fmt::format("Row{}", i), content, {0, 0}, {600, 40});
         row->gameObject()->AddComponent<Image>();
         auto* le = row->gameObject()->AddComponent<LayoutElement>();
         le->PreferredHeight = 40;
         ++elements;
         if (labels < 20) {
             auto* t = MakeRect("Label", row, {0, 0}, {580, 40})->gameObject()->AddComponent<Text>();
-            t->SetText("Row number " + std::to_string(i) + " of the list");
+            t->SetText(fmt::format("Row number {} of the list", i));
             texts.push_back(t);
             ++labels;
             ++elements;
@@ -134,7 +134,7 @@ void BM_ScreenLayoutAndDrawList(benchmark::State& state) {
     Canvas::BuildFrameDrawList(list);
     int frame = 0;
     for (auto _ : state) {
-        texts[0]->SetText("Button " + std::to_string(frame++ % 1000));
+        texts[0]->SetText(fmt::format("Button {}", frame++ % 1000));
         list.Clear();
         Canvas::ForceUpdateCanvases();
         Canvas::BuildFrameDrawList(list);
