@@ -186,6 +186,14 @@ TEST_F(RenderVisual, SpritesTransparencyBillboardsAnd2D) {
         }
     };
     GameObject::Create("Hud")->AddComponent<Hud>();
+    // A picture-in-picture camera drawn after the main one, in its own corner.
+    GameObject* inset = GameObject::Create("Inset");
+    inset->transform()->SetPosition(Vector3(4, 3, -2));
+    inset->transform()->LookAt(Vector3(0, 0, 1.5f));
+    auto* insetCam = inset->AddComponent<Camera>();
+    insetCam->SetDepth(1);
+    insetCam->SetViewportRect(Rect{0.70f, 0.66f, 0.28f, 0.30f});
+    insetCam->SetBackgroundColor(Color(0.15f, 0.15f, 0.2f, 1));
 
     auto r = visual::RenderAndCompare("render_sprites_2d");
     EXPECT_TRUE(r.ok) << r.message;

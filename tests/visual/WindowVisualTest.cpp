@@ -1,0 +1,99 @@
+// The real window path under the offscreen driver: letterboxing on resize, input coordinate
+// mapping, pause on focus loss, F11, and screenshots of the play area.
+#include "tests/visual/VisualTest.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+SDL_Event WindowEvent(Uint8 kind, int a = 0, int b = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = kind;
+    e.window.data1 = a;
+    e.window.data2 = b;
+    e.window.windowID = 0;
+    return e;
+}
+
+class WindowVisual : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Window::Close();  // a fresh window of known size for each case
+        ASSERT_TRUE(visual::OpenWindow(640, 360));
+        SDL_Window* w = SDL_GL_GetCurrentWindow();
+        ASSERT_TRUE(w);
+        id = SDL_GetWindowID(w);
+    }
+    void TearDown() override { Window::Close(); }
+    void Send(SDL_Event e) {
+        if (e.type == SDL_WINDOWEVENT) e.window.windowID = id;
+        Window::HandleEvent(&e);
+    }
+    Uint32 id = 0;
+};
+
+TEST_F(WindowVisual, ResizeLetterboxesAndMapsPointerPositions) {
+    EXPECT_TRUE(Screen::renderingAvailable());
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 640, 480);  // taller than 16:9
+    Send(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480));
+    EXPECT_EQ(Screen::width(), 640);
+    EXPECT_EQ(Screen::height(), 360);
+    EXPECT_EQ(Window::PlayArea(), (Rect{0, 60, 640, 360}));
+    // Window coordinates run top-down; the bar above the play area is 60 units high.
+    EXPECT_EQ(Window::WindowToScreen(Vector2(0, 60)), Vector2(0, 360));
+    EXPECT_EQ(Window::WindowToScreen(Vector2(320, 240)), Vector2(320, 180));
+    EXPECT_EQ(Window::NormalizedToScreen(Vector2(1, 1)), Vector2(640, -60)) << "below the play area";
+
+    std::string file = (std::filesystem::temp_directory_path() / "bq-window-shot.png").string();
+    ASSERT_TRUE(Window::RenderToFile(file));
+    SDL_Surface* shot = IMG_Load(file.c_str());
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->w, 640);
+    EXPECT_EQ(shot->h, 360) << "screenshots hold the play area, not the bars";
+    SDL_FreeSurface(shot);
+    std::filesystem::remove(file);
+    Window::Present();  // the bars path
+}
+
+TEST_F(WindowVisual, FocusLossPausesAndF11TogglesFullscreen) {
+    std::vector<bool> seen;
+    uint64_t token = Window::AddPauseListener([&](bool paused) { seen.push_back(paused); });
+    Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(Window::IsPaused());
+    Send(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(Window::IsPaused()) << "still minimised";
+    Send(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_FALSE(Window::IsPaused());
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    Window::RemovePauseListener(token);
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    bool before = Window::IsFullscreen();
+    Window::HandleEvent(&key);
+    EXPECT_NE(Window::IsFullscreen(), before);
+    key.key.repeat = 1;  // held key: no flicker
+    Window::HandleEvent(&key);
+    EXPECT_NE(Window::IsFullscreen(), before);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(Window::CloseRequested());
+    Window::HandleEvent(&quit);
+    EXPECT_TRUE(Window::CloseRequested());
+}
+
+}  // namespace
