@@ -15,10 +15,12 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -124,6 +126,21 @@ void BM_LoadScene2000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadScene2000)->Unit(benchmark::kMillisecond);
+
+// The share of a load that is JSON reading alone (parse and free the document).
+void BM_ParseSceneJson2000(benchmark::State& state) {
+    Files();
+    std::ifstream in(Files().root / "scenes" / "Bench.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string json = text.str();
+    for (auto _ : state) {
+        auto doc = nlohmann::json::parse(json);
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(json.size()));
+}
+BENCHMARK(BM_ParseSceneJson2000)->Unit(benchmark::kMillisecond);
 
 void BM_InstantiateTree2000(benchmark::State& state) {
     Files();

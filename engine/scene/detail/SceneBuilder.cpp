@@ -317,7 +317,8 @@ GameObject* SceneBuilder::BuildInstance(const json& node, Transform* parent, Sco
     std::string placeholder = "(prefab)";
     if (auto p = node.find("prefab"); p != node.end() && p->is_string()) {
         const std::string& path = p->get_ref<const std::string&>();
-        placeholder = "(" + path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1) + ")";
+        const size_t slash = path.rfind('/');
+        placeholder = fmt::format("({})", std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1));
     }
     objectPath = Join(parentPath, node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
                                                                                    : placeholder);
