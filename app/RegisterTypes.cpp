@@ -12,6 +12,8 @@
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UITypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/localization/LocalizationTypes.h"
+#include "game/persistence/PersistenceTypes.h"
 #include "game/utils/UtilsTypes.h"
 
 namespace app {
@@ -31,6 +33,8 @@ void RegisterAllTypes() {
     engine::ui::RegisterTypes();
     game::core::RegisterTypes();
     game::utils::RegisterTypes();
+    game::persistence::RegisterTypes();
+    game::localization::RegisterTypes();
 }
 
 }  // namespace app
