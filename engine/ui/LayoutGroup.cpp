@@ -5,6 +5,7 @@
 #include "engine/ui/UINodeCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::ui {
 
@@ -103,20 +104,7 @@ void LayoutGroup::SetChildren(int axis) {
     int a = int(_alignment);
     float align = axis == 0 ? float(a % 3) * 0.5f : float(a / 3) * 0.5f;
 
-    auto place = [&](RectTransform* c, float pos, float childSize) {
-        // Children are anchored to the top-left corner; pos runs from the left (x) or top (y).
-        Vector2 amin = c->AnchorMin(), amax = c->AnchorMax();
-        amin[axis] = amax[axis] = axis == 0 ? 0.0f : 1.0f;
-        if (c->AnchorMin() != amin) c->SetAnchorMin(amin);
-        if (c->AnchorMax() != amax) c->SetAnchorMax(amax);
-        Vector2 sd = c->SizeDelta();
-        sd[axis] = childSize;
-        if (c->SizeDelta() != sd) c->SetSizeDelta(sd);
-        Vector2 ap = c->AnchoredPosition();
-        Vector2 pivot = c->Pivot();
-        ap[axis] = axis == 0 ? pos + childSize * pivot.x : -pos - childSize * (1.0f - pivot.y);
-        if (c->AnchoredPosition() != ap) c->SetAnchoredPosition(ap);
-    };
+    auto place = [&](RectTransform* c, float pos, float childSize) { PlaceChild(c, axis, pos, childSize); };
     auto childSizes = [&](RectTransform* c) {
         if (ControlSize(axis)) return GetLayoutSizes(c, axis);
         float s = c->RectInSelf().Size()[axis];
@@ -169,6 +157,78 @@ void LayoutGroup::SetChildren(int axis) {
     for (size_t i = 0; i < children.size(); ++i) {
         place(children[i], pos, sizes[i]);
         pos += sizes[i] + spacing;
+    }
+}
+
+void LayoutGroup::PlaceChild(RectTransform* c, int axis, float pos, float childSize) {
+    // Children are anchored to the top-left corner; pos runs from the left (x) or top (y).
+    Vector2 amin = c->AnchorMin(), amax = c->AnchorMax();
+    amin[axis] = amax[axis] = axis == 0 ? 0.0f : 1.0f;
+    if (c->AnchorMin() != amin) c->SetAnchorMin(amin);
+    if (c->AnchorMax() != amax) c->SetAnchorMax(amax);
+    Vector2 sd = c->SizeDelta();
+    sd[axis] = childSize;
+    if (c->SizeDelta() != sd) c->SetSizeDelta(sd);
+    Vector2 ap = c->AnchoredPosition();
+    Vector2 pivot = c->Pivot();
+    ap[axis] = axis == 0 ? pos + childSize * pivot.x : -pos - childSize * (1.0f - pivot.y);
+    if (c->AnchoredPosition() != ap) c->SetAnchoredPosition(ap);
+}
+
+// ---- grid ------------------------------------------------------------------------------
+
+int GridLayoutGroup::ColumnCount(int n, float width) const {
+    if (n <= 0) return 1;
+    switch (_constraint) {
+        case GridConstraint::FixedColumnCount: return std::max(1, _constraintCount);
+        case GridConstraint::FixedRowCount: return std::max(1, (n + _constraintCount - 1) / std::max(1, _constraintCount));
+        case GridConstraint::Flexible: break;
+    }
+    float inner = width - Padding().left - Padding().right;
+    int fit = int(std::floor((inner + _cellSpacing.x + 0.001f) / (_cellSize.x + _cellSpacing.x)));
+    return std::clamp(fit, 1, n);
+}
+
+void GridLayoutGroup::CalculateSizes(int axis) {
+    int n = int(LayoutChildren().size());
+    const RectOffset& p = Padding();
+    auto* self = dynamic_cast<RectTransform*>(transform());
+    float width = self ? self->RectInSelf().width : 0.0f;
+    LayoutSizes s;
+    if (axis == 0) {
+        int minCols = _constraint == GridConstraint::Flexible ? 1 : ColumnCount(n, width);
+        int prefCols = _constraint == GridConstraint::Flexible ? std::max(1, int(std::ceil(std::sqrt(float(n))))) : minCols;
+        auto widthOf = [&](int cols) { return p.left + p.right + float(cols) * _cellSize.x + float(cols - 1) * _cellSpacing.x; };
+        s.min = widthOf(minCols);
+        s.preferred = widthOf(prefCols);
+    } else {
+        int cols = ColumnCount(n, width);
+        int rows = std::max(1, (n + cols - 1) / cols);
+        s.min = s.preferred = p.top + p.bottom + float(rows) * _cellSize.y + float(rows - 1) * _cellSpacing.y;
+    }
+    _sizes[axis] = s;
+}
+
+void GridLayoutGroup::SetChildren(int axis) {
+    auto* self = dynamic_cast<RectTransform*>(transform());
+    if (!self) return;
+    auto children = LayoutChildren();
+    int n = int(children.size());
+    if (n == 0) return;
+    Rect r = self->RectInSelf();
+    int cols = ColumnCount(n, r.width);
+    int rows = (n + cols - 1) / cols;
+    const RectOffset& p = Padding();
+    int a = int(ChildAlignment());
+    // Free room goes to the side the alignment names.
+    float usedW = float(cols) * _cellSize.x + float(cols - 1) * _cellSpacing.x;
+    float usedH = float(rows) * _cellSize.y + float(rows - 1) * _cellSpacing.y;
+    float startX = p.left + (r.width - p.left - p.right - usedW) * float(a % 3) * 0.5f;
+    float startY = p.top + (r.height - p.top - p.bottom - usedH) * float(a / 3) * 0.5f;
+    for (int i = 0; i < n; ++i) {
+        int col = i % cols, row = i / cols;
+        if (axis == 0) PlaceChild(children[size_t(i)], 0, startX + float(col) * (_cellSize.x + _cellSpacing.x), _cellSize.x);
+        else PlaceChild(children[size_t(i)], 1, startY + float(row) * (_cellSize.y + _cellSpacing.y), _cellSize.y);
     }
 }
 

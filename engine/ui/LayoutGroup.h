@@ -36,12 +36,17 @@ public:
     virtual int MainAxis() const = 0;
 
     // The layout pass
-    void CalculateSizes(int axis);
+    virtual void CalculateSizes(int axis);
     const LayoutSizes& Sizes(int axis) const { return _sizes[axis]; }
-    void SetChildren(int axis);
+    virtual void SetChildren(int axis);
+
+protected:
+    std::vector<RectTransform*> LayoutChildren() const;
+    /// Places a child along one axis: `pos` from the left (x) or top (y) edge, anchored there.
+    static void PlaceChild(RectTransform* child, int axis, float pos, float size);
+    LayoutSizes _sizes[2];
 
 private:
-    std::vector<RectTransform*> LayoutChildren() const;
     RectOffset _padding;
     float _spacing = 0.0f;
     TextAnchor _alignment = TextAnchor::UpperLeft;
@@ -52,7 +57,6 @@ private:
     bool _childForceExpandWidth = true;
     bool _childForceExpandHeight = true;
     bool _reverse = false;
-    LayoutSizes _sizes[2];
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
@@ -65,6 +69,38 @@ class VerticalLayoutGroup : public LayoutGroup {
 public:
     const char* TypeName() const override { return "VerticalLayoutGroup"; }
     int MainAxis() const override { return 1; }
+};
+
+enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
+
+/// Children in a grid of equal cells, filled row by row from the upper left; as many columns as
+/// fit (or a fixed number of columns or rows). Uses the group's padding and child alignment.
+class GridLayoutGroup : public LayoutGroup {
+public:
+    friend void RegisterTypes();
+    const char* TypeName() const override { return "GridLayoutGroup"; }
+    int MainAxis() const override { return 0; }
+
+    const Vector2& CellSize() const { return _cellSize; }
+    void SetCellSize(Vector2 v) { _cellSize = v; }
+    const Vector2& CellSpacing() const { return _cellSpacing; }
+    void SetCellSpacing(Vector2 v) { _cellSpacing = v; }
+    GridConstraint Constraint() const { return _constraint; }
+    void SetConstraint(GridConstraint c) { _constraint = c; }
+    int ConstraintCount() const { return _constraintCount; }
+    void SetConstraintCount(int n) { _constraintCount = n > 0 ? n : 1; }
+
+    /// Columns used for `childCount` children in a row of `width` units.
+    int ColumnCount(int childCount, float width) const;
+
+    void CalculateSizes(int axis) override;
+    void SetChildren(int axis) override;
+
+private:
+    Vector2 _cellSize{100.0f, 100.0f};
+    Vector2 _cellSpacing{0.0f};
+    GridConstraint _constraint = GridConstraint::Flexible;
+    int _constraintCount = 2;
 };
 
 /// Sizes an element reports to a layout group, overriding what its content says (-1 = not set).

@@ -187,6 +187,16 @@ void RegisterTypes() {
         .Field("_reverseArrangement", &LayoutGroup::_reverse);
     Class<HorizontalLayoutGroup>("HorizontalLayoutGroup").Base<LayoutGroup>();
     Class<VerticalLayoutGroup>("VerticalLayoutGroup").Base<LayoutGroup>();
+    Enum<GridConstraint>("GridConstraint")
+        .Value("Flexible", GridConstraint::Flexible)
+        .Value("FixedColumnCount", GridConstraint::FixedColumnCount)
+        .Value("FixedRowCount", GridConstraint::FixedRowCount);
+    Class<GridLayoutGroup>("GridLayoutGroup")
+        .Base<LayoutGroup>()
+        .Field("_cellSize", &GridLayoutGroup::_cellSize)
+        .Field("_cellSpacing", &GridLayoutGroup::_cellSpacing)
+        .Field("_constraint", &GridLayoutGroup::_constraint)
+        .Field("_constraintCount", &GridLayoutGroup::_constraintCount);
     Class<LayoutElement>("LayoutElement")
         .Base<Component>()
         .Field("IgnoreLayout", &LayoutElement::IgnoreLayout)

@@ -139,6 +139,39 @@ TEST_F(UiLayoutTest, VerticalGroupWithFitterGrowsToItsRows) {
     EXPECT_NEAR(row0.y - row4.y, 4 * 34.0f, 0.01f);
 }
 
+TEST_F(UiLayoutTest, GridFillsRowsOfCellsAndSizesToThem) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* grid = MakeRect("Grid", canvas, {0, 0}, {200, 10});
+    grid->SetPivot({0, 1});  // grows down from its top-left corner at the canvas centre
+    auto* g = grid->gameObject()->AddComponent<GridLayoutGroup>();
+    g->SetCellSize({50, 40});
+    g->SetCellSpacing({10, 6});
+    g->SetPadding({4, 0, 2, 0});
+    grid->gameObject()->AddComponent<ContentSizeFitter>()->VerticalFit = FitMode::PreferredSize;
+    for (int i = 0; i < 5; ++i) MakeRect("Cell" + std::to_string(i), grid, {0, 0}, {1, 1});
+    struct Case {
+        GridConstraint constraint;
+        int count;
+        float height;
+        Vector2 cell4;  // top-left of the last cell, from the grid's top-left
+    };
+    const Case cases[] = {
+        {GridConstraint::FixedColumnCount, 2, 2 + 3 * 40 + 2 * 6, {4, 2 + 2 * 46}},
+        {GridConstraint::Flexible, 0, 2 + 2 * 40 + 6, {4 + 60, 2 + 46}},  // 3 columns fit in 200
+        {GridConstraint::FixedRowCount, 1, 2 + 40, {4 + 4 * 60, 2}},
+    };
+    for (const Case& c : cases) {
+        g->SetConstraint(c.constraint);
+        if (c.count) g->SetConstraintCount(c.count);
+        Canvas::ForceUpdateCanvases();
+        EXPECT_NEAR(ScreenRectOf(grid).height, c.height, 0.01f) << int(c.constraint);
+        Rect cell = ScreenRectOf(FindElement("Canvas/Grid/Cell4"));
+        EXPECT_NEAR(cell.x - 640.0f, c.cell4.x, 0.01f) << int(c.constraint);
+        EXPECT_NEAR(360.0f - (cell.y + cell.height), c.cell4.y, 0.01f) << int(c.constraint);
+        EXPECT_EQ(cell.Size(), Vector2(50, 40));
+    }
+}
+
 TEST_F(UiLayoutTest, PathsFindElementsAndWhatTheyShow) {
     Canvas* canvas = MakeCanvas("MainMenu");
     RectTransform* play = MakeRect("Play", canvas, {0, -100}, {200, 60});
