@@ -79,9 +79,19 @@ Rect Window::LetterboxRect(int w, int h) {
 bool Window::Open(const WindowConfig& config) {
     WindowState& s = State();
     if (s.window) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error("No window: video could not start ({})", SDL_GetError());
         return false;
+    }
+    // Keep the GL driver loaded for the whole run: unloading it on Close and loading it again
+    // on the next Open leaks inside the driver under frames nobody can name any more.
+    static bool driverPinned = false;
+    if (!driverPinned) {
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            Log::Error("No window: OpenGL could not load ({})", SDL_GetError());
+            return false;
+        }
+        driverPinned = true;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -97,7 +107,6 @@ bool Window::Open(const WindowConfig& config) {
                                 std::max(config.width, 1), std::max(config.height, 1), flags);
     if (!s.window) {
         Log::Error("No window: {}", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     s.context = SDL_GL_CreateContext(s.window);
@@ -105,7 +114,6 @@ bool Window::Open(const WindowConfig& config) {
         Log::Error("No window: OpenGL 3.3 core context failed ({})", SDL_GetError());
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_GL_MakeCurrent(s.window, s.context);
@@ -142,7 +150,7 @@ void Window::Close() {
     }
     SDL_DestroyWindow(s.window);
     s.window = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video stays initialised (see Open): the driver is not unloaded between windows.
     Screen::SetRenderingAvailable(false);
 }
 
