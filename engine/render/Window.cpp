@@ -49,7 +49,10 @@ float QueryDpi(SDL_Window* w) {
 void UpdateSize() {
     WindowState& s = State();
     if (!s.window) return;
-    SDL_GL_GetDrawableSize(s.window, &s.drawableW, &s.drawableH);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    if (w <= 0 || h <= 0) return;  // minimised: keep the last size rather than a 0x0 screen
+    s.drawableW = w, s.drawableH = h;
     Rect area = Window::LetterboxRect(s.drawableW, s.drawableH);
     Screen::Set(int(area.width), int(area.height), QueryDpi(s.window));
 }
