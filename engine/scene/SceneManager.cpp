@@ -11,9 +11,14 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
 
 namespace engine {
 
+namespace fs = std::filesystem;
 using scene::detail::json;
 using scene::detail::SceneBuilder;
 
@@ -58,10 +63,17 @@ bool SceneStillLoaded(Scene* scene, int handle) {
     return false;
 }
 
+struct Parsed {
+    json doc;
+    std::string error;
+};
+
 struct Load {
     std::shared_ptr<AsyncOperation> op;
     std::string name, path, file;
-    enum class Stage { Read, Build, Resolve } stage = Stage::Read;
+    enum class Stage { Find, Read, Build, Resolve } stage = Stage::Find;
+    fs::path filePath;
+    std::future<Parsed> parsing;  // started one frame, collected the next
     json doc;
     SceneBuilder builder;
     SceneBuilder::Scope* scope = nullptr;
@@ -111,12 +123,33 @@ bool Fail(Load& l, std::string error) {
     return false;
 }
 
-bool ReadStage(Load& l) {
-    AssetDatabase& db = AssetDatabase::Get();
-    std::string text, error;
-    if (!db.ReadText(l.path, {".json"}, text, error)) return Fail(l, error);
+// Pure data work, safe off the main thread: read the file and parse it.
+Parsed ReadAndParse(const fs::path& file, const std::string& name) {
+    Parsed out;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        out.error = fmt::format("cannot read {}", file.string());
+        return out;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!scene::detail::ParseJson(name, text.str(), out.doc, out.error)) out.doc = json();
+    return out;
+}
+
+// Finds the file on the main thread (the roots may change there).
+bool FindStage(Load& l) {
+    std::string error;
+    l.filePath = AssetDatabase::Get().Resolve(l.path, {".json"}, error);
+    if (l.filePath.empty()) return Fail(l, error);
     l.file = l.path + ".json";
-    if (!scene::detail::ParseJson(l.file, text, l.doc, error)) return Fail(l, error);
+    return true;
+}
+
+// Checks the file's top level and makes the (not yet active) scene with its loading holder.
+bool ReadStage(Load& l, Parsed parsed) {
+    if (!parsed.error.empty()) return Fail(l, parsed.error);
+    l.doc = std::move(parsed.doc);
     l.builder.file = l.file;
     l.builder.hiddenRoot = "~loading";
     if (!l.doc.is_object()) return Fail(l, l.file + ": a scene file is an object with an \"objects\" list");
@@ -189,8 +222,15 @@ void StepLoads() {
     if (l.scene && !SceneStillLoaded(l.scene, l.sceneHandle)) {
         l.scene = nullptr;
         ok = Fail(l, l.path + ".json: the scene was unloaded while it loaded");
+    } else if (l.stage == Load::Stage::Find) {
+        // Parsing overlaps the next frame's work; that frame waits for it if need be, so a load
+        // always takes the same number of frames.
+        ok = FindStage(l);
+        if (ok) l.parsing = std::async(std::launch::async, ReadAndParse, l.filePath, l.file);
+        l.stage = Load::Stage::Read;
+        LoadRunner::SetProgress(*l.op, 0.05f);
     } else if (l.stage == Load::Stage::Read) {
-        ok = ReadStage(l);
+        ok = ReadStage(l, l.parsing.get());
         l.stage = Load::Stage::Build;
         LoadRunner::SetProgress(*l.op, 0.1f);
     } else if (l.stage == Load::Stage::Build) {
@@ -239,7 +279,8 @@ bool SceneManager::LoadScene(const std::string& name, std::string* error) {
     l.path = ScenePath(name);
     l.op = std::make_shared<AsyncOperation>(name);
     bool finished = false;
-    bool ok = ReadStage(l) && BuildStage(l, SIZE_MAX, finished) && ResolveAndActivate(l);
+    bool ok = FindStage(l) && ReadStage(l, ReadAndParse(l.filePath, l.file)) && BuildStage(l, SIZE_MAX, finished) &&
+              ResolveAndActivate(l);
     if (!ok) {
         Abandon(l);
         if (error) *error = l.error;
@@ -255,7 +296,7 @@ bool SceneManager::CheckScene(const std::string& name, std::string* error) {
     l.path = ScenePath(name);
     l.op = std::make_shared<AsyncOperation>(name);
     bool finished = false;
-    bool ok = ReadStage(l) && BuildStage(l, SIZE_MAX, finished) &&
+    bool ok = FindStage(l) && ReadStage(l, ReadAndParse(l.filePath, l.file)) && BuildStage(l, SIZE_MAX, finished) &&
               (l.builder.RunDeferred() || Fail(l, l.builder.Error()));
     if (l.scene) Runtime::Get().UnloadScene(l.scene);
     if (!ok && error) *error = l.error;
