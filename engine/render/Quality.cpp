@@ -8,7 +8,7 @@ namespace {
 const std::vector<QualitySettings>& Levels() {
     static const auto* levels = new std::vector<QualitySettings>{
         {"Low", 0.75f, 0, false, 1024, false},
-        {"Medium", 1.0f, 0, true, 2048, true},
+        {"Medium", 1.0f, 0, true, 1024, true},
         {"High", 1.0f, 4, true, 2048, true},
     };
     return *levels;

@@ -2,7 +2,7 @@
 // Graphics quality levels. Each level sets real renderer settings; the settings screen steps
 // through them by index and shows their names (localisation keys).
 //   0 "Low":    75% resolution, no MSAA, no shadows
-//   1 "Medium": full resolution, no MSAA, 2048 shadow map, soft (PCF) shadows
+//   1 "Medium": full resolution, no MSAA, 1024 shadow map, soft (PCF) shadows
 //   2 "High":   full resolution, 4x MSAA, 2048 shadow map, soft (PCF) shadows
 #include <string>
 #include <vector>
