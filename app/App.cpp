@@ -18,6 +18,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/script/ScriptRecorder.h"
 #include "engine/script/ScriptRunner.h"
+#include "game/persistence/JsonLoader.h"
 
 #include <fmt/format.h>
 
@@ -96,6 +97,13 @@ int RunApp(const AppOptions& options) {
     if (!options.lang.empty()) Device::SetLanguageOverride(options.lang);
     const std::string dataDir = PrepareDataDirectory(options);
     PlayerPrefs::Open(dataDir);
+    for (const PrefOption& pref : options.prefs) {
+        if (pref.number)
+            PlayerPrefs::SetInt(pref.key, *pref.number);
+        else
+            PlayerPrefs::SetString(pref.key, pref.text);
+    }
+    if (!options.remoteBase.empty()) game::JsonLoader::SetBaseAddress(options.remoteBase);
     RegisterAllTypes();
 
     bool headless = options.headless;

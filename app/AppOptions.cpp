@@ -1,8 +1,12 @@
 #include "app/AppOptions.h"
 
+#include "game/persistence/JsonLoader.h"
+
 #include <fmt/format.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 namespace app {
@@ -25,6 +29,17 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     if (!ParseInt(s.substr(0, x), 1, a) || !ParseInt(s.substr(x + 1), 1, b) || a > 16384 || b > 16384) return false;
     w = int(a);
     h = int(b);
+    return true;
+}
+
+bool ParsePref(const std::string& s, PrefOption& out) {
+    const size_t eq = s.find('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    out.key = s.substr(0, eq);
+    out.text = s.substr(eq + 1);
+    int64_t n = 0;
+    const bool numeric = !out.text.empty() && (std::isdigit((unsigned char)out.text[0]) || out.text[0] == '-');
+    if (numeric && ParseInt(out.text, INT32_MIN, n) && n <= INT32_MAX) out.number = int32_t(n);
     return true;
 }
 
@@ -56,6 +71,11 @@ Options:
                        and components to FILE (to compare two runs)
   --content DIR        an extra content folder, searched before the built-in one (repeatable)
   --demo               play a short labelled demo of the start scene, then exit
+  --pref KEY=VALUE     store a preference before the game reads them: a whole number when VALUE
+                       is one, else text ("--pref Level1=1 --pref LastCompletedLevelID=Level1");
+                       repeatable
+  --remote-base URL    fetch the remote documents (advert rules, more games) from this https
+                       address instead of the build's (plain http only to 127.0.0.1/localhost)
 
 Headless runs stop at the end of the script, demo or --frames; with none of these they run
 600 frames. Scripted and recorded sessions advance 1/60 s per frame, windowed too, and ignore the
@@ -122,6 +142,21 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
         } else if (a == "--content") {
             if (!value(v)) return false;
             out.contentDirs.push_back(v);
+        } else if (a == "--pref") {
+            if (!value(v)) return false;
+            PrefOption pref;
+            if (!ParsePref(v, pref)) {
+                error = fmt::format("--pref wants KEY=VALUE, not '{}'", v);
+                return false;
+            }
+            out.prefs.push_back(std::move(pref));
+        } else if (a == "--remote-base") {
+            if (!value(v)) return false;
+            if (!game::JsonLoader::IsAllowedAddress(v)) {
+                error = fmt::format("--remote-base wants an https address such as https://games.example, not '{}'", v);
+                return false;
+            }
+            out.remoteBase = v;
         } else {
             error = fmt::format("unknown option '{}' (see --help)", a);
             return false;

@@ -7,6 +7,13 @@
 
 namespace app {
 
+/// --pref KEY=VALUE: a value written into the preference store before start-up reads it.
+struct PrefOption {
+    std::string key;
+    std::string text;               ///< the value as given
+    std::optional<int32_t> number;  ///< set when the value is a whole number in the 32-bit range
+};
+
 struct AppOptions {
     bool help = false;
     bool headless = false;
@@ -22,6 +29,8 @@ struct AppOptions {
     std::string screenshot;
     std::string dumpState;
     std::vector<std::string> contentDirs;  ///< --content, in the order given
+    std::vector<PrefOption> prefs;         ///< --pref, in the order given (a later one wins)
+    std::string remoteBase;                ///< --remote-base: where the remote documents come from
 };
 
 /// Exit statuses of the binary.

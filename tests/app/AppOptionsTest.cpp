@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace app;
 
 namespace {
@@ -54,10 +56,49 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
     }
 }
 
+TEST(AppOptions, PrefsAreNumbersWhenTheyReadAsOneAndRemoteBaseMustBeHttps) {
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--pref", "Level1=1", "--pref", "LastCompletedLevelID=Level1", "--pref", "gemsBalance=-3",
+                                  "--pref", "Settings={\"Quality\":0}", "--pref", "big=4294967296", "--pref", "empty=",
+                                  "--pref", "padded= 5", "--remote-base", "http://127.0.0.1:8080"},
+                                 o, error))
+        << error;
+    struct Expected {
+        const char* key;
+        const char* text;
+        std::optional<int32_t> number;
+    };
+    const Expected expected[] = {
+        {"Level1", "1", 1},
+        {"LastCompletedLevelID", "Level1", std::nullopt},
+        {"gemsBalance", "-3", -3},
+        {"Settings", "{\"Quality\":0}", std::nullopt},
+        {"big", "4294967296", std::nullopt},  // beyond 32 bits: kept as text
+        {"empty", "", std::nullopt},
+        {"padded", " 5", std::nullopt},
+    };
+    ASSERT_EQ(o.prefs.size(), std::size(expected));
+    for (size_t i = 0; i < o.prefs.size(); ++i) {
+        EXPECT_EQ(o.prefs[i].key, expected[i].key);
+        EXPECT_EQ(o.prefs[i].text, expected[i].text);
+        EXPECT_EQ(o.prefs[i].number, expected[i].number) << expected[i].key;
+    }
+    EXPECT_EQ(o.remoteBase, "http://127.0.0.1:8080");
+
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--pref", "novalue"}, {"--pref", "=1"},
+                                         {"--remote-base", "http://games.example"}, {"--remote-base", "games.example"}}) {
+        AppOptions b;
+        EXPECT_FALSE(ParseCommandLine(bad, b, error)) << bad[1];
+        EXPECT_NE(error.find(bad[0] + " wants"), std::string::npos) << error;
+    }
+}
+
 TEST(AppOptions, HelpDocumentsEveryOption) {
     const std::string help = HelpText();
     for (const char* option : {"--headless", "--size", "--frames", "--scene", "--data-dir", "--lang", "--seed",
-                               "--script", "--record", "--screenshot", "--dump-state", "--content", "--demo", "--help"})
+                               "--script", "--record", "--screenshot", "--dump-state", "--content", "--demo", "--help",
+                               "--pref", "--remote-base"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
