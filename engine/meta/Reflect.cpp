@@ -285,8 +285,14 @@ void RemapRefs(const TypeDesc& t, void* value, const std::function<Object*(Objec
 // --- core types ------------------------------------------------------------------------------
 
 void RegisterCoreTypes() {
-    Class<GameObject>("GameObject").Method("SetActive", &GameObject::SetActive).Method("SetName", &GameObject::SetName);
-    Class<Component>("Component").NoFactory().Method("SetEnabled", &Component::SetEnabled);
+    Class<GameObject>("GameObject")
+        .Method("SetActive", &GameObject::SetActive)
+        .Method("SetName", &GameObject::SetName)
+        .Function("Destroy", [](GameObject& go) { Destroy(&go); });
+    Class<Component>("Component")
+        .NoFactory()
+        .Method("SetEnabled", &Component::SetEnabled)
+        .Function("Destroy", [](Component& c) { Destroy(&c); });
     Class<Transform>("Transform")
         .Base<Component>()
         .NoFactory()

@@ -29,8 +29,8 @@
 // (authored as Euler degrees [x, y, z]), Color (= Vector4; [r, g, b, a] or "#rrggbb[aa]"),
 // registered enums, Ref<GameObject / component class / interface> ({"ref": "id"}),
 // std::shared_ptr<Asset> ({"asset": "path"}), std::vector of these, registered structs,
-// SceneEvent<> and SceneEvent<T>. GameObject ("SetActive"), Component ("SetEnabled") and
-// Transform come registered. Methods are looked up once when a file loads, never per call.
+// SceneEvent<> and SceneEvent<T>. GameObject ("SetActive", "SetName", "Destroy"), Component
+// ("SetEnabled", "Destroy") and Transform come registered. Methods are looked up once when a file loads, never per call.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -42,6 +42,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
@@ -325,6 +326,28 @@ MethodInfo MakeMethod(std::string name, F fn) {
     return m;
 }
 
+// A designer method written as a function of the object: fn(T&) or fn(T&, Arg).
+template <typename T, typename R, typename Self, typename... A>
+MethodInfo MakeFunctionMethod(std::string name, std::function<R(Self, A...)> fn) {
+    static_assert(sizeof...(A) <= 1, "designer methods take zero or one argument");
+    static_assert(std::is_lvalue_reference_v<Self>, "the function takes the object by reference first");
+    using S = std::remove_cvref_t<Self>;
+    static_assert(std::is_base_of_v<S, T> || std::is_same_v<S, T>, "function of an unrelated class");
+    MethodInfo m;
+    m.name = std::move(name);
+    if constexpr (sizeof...(A) == 0) {
+        m.invoke = [fn](Object* target, const void*) { fn(*Downcast<T>(target)); };
+    } else {
+        using D = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
+        m.arg = &TypeOf<D>();
+        m.invoke = [fn](Object* target, const void* arg) {
+            D copy = *static_cast<const D*>(arg);
+            fn(*Downcast<T>(target), copy);
+        };
+    }
+    return m;
+}
+
 template <typename T>
 bool IsInstanceOf(Object* o) {
     return dynamic_cast<T*>(o) != nullptr;
@@ -373,6 +396,18 @@ public:
         static_assert(std::is_member_function_pointer_v<F>, "Method takes a member function pointer");
         if (_info) {
             MethodInfo m = detail::MakeMethod<T>(std::move(name), fn);
+            m.owner = _info;
+            detail::AddMethod(*_info, std::move(m));
+        }
+        return *this;
+    }
+
+    /// A designer-callable function of the object, for calls that are not member functions:
+    /// .Function("Destroy", [](GameObject& go) { engine::Destroy(&go); })
+    template <typename F>
+    Class& Function(std::string name, F fn) {
+        if (_info) {
+            MethodInfo m = detail::MakeFunctionMethod<T>(std::move(name), std::function{std::move(fn)});
             m.owner = _info;
             detail::AddMethod(*_info, std::move(m));
         }

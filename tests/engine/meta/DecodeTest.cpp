@@ -135,6 +135,7 @@ struct DecodeTest : ::testing::Test {
     void TearDown() override { Runtime::Get().Reset(); }
     GameObject* door = nullptr;
     GameObject* wall = nullptr;
+    GameObject* lid = nullptr;
     Marker* marker = nullptr;
     TestContext ctx;
 };
@@ -222,12 +223,15 @@ TEST_F(DecodeTest, FieldValuesGoodAndBad) {
         // Designer events: fixed, dynamic and missing arguments.
         {R"({"OnDone": [{"target": {"ref": "door"}, "component": "Marker", "method": "Mark", "arg": 3},
                         {"target": {"ref": "door"}, "component": "Marker", "method": "Ping"},
-                        {"target": {"ref": "wall"}, "method": "SetActive", "arg": false}]})",
+                        {"target": {"ref": "wall"}, "method": "SetActive", "arg": false},
+                        {"target": {"ref": "lid"}, "component": "Marker", "method": "Destroy"}]})",
          nullptr,
          [](const Sample& s, DecodeTest& t) {
              s.OnDone.Invoke();
              EXPECT_EQ(t.marker->Count, 4);
              EXPECT_FALSE(t.wall->ActiveSelf());
+             EXPECT_TRUE(t.lid->GetComponents<Marker>()[0]->IsDestroyPending());  // Component's, inherited
+             EXPECT_FALSE(t.lid->IsDestroyPending());
          }},
         {R"({"OnValue": [{"target": {"ref": "door", "component": "Marker"}, "method": "Mark"},
                          {"target": {"ref": "door", "component": "Marker"}, "method": "Mark", "arg": 100}]})",
@@ -252,7 +256,10 @@ TEST_F(DecodeTest, FieldValuesGoodAndBad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ctx = TestContext();
-        ctx.ids = {{"door", door}, {"wall", wall}};
+        if (lid) DestroyImmediate(lid);
+        lid = GameObject::Create("Lid");  // fresh for each case: one of them destroys its Marker
+        lid->AddComponent<Marker>();
+        ctx.ids = {{"door", door}, {"wall", wall}, {"lid", lid}};
         marker->Count = 0;
         wall->SetActive(true);
         Sample s;
