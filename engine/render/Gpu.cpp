@@ -802,17 +802,20 @@ void ShadowPass(const QualitySettings& q) {
         if (lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z) focus = Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
     }
     float sceneRadius = std::min(std::max(glm::length(all.extents), 0.5f), 200.0f);
-    float radius = std::min(std::max(glm::length(focus.extents), 0.5f), 100.0f);
+    // Sizes in powers of two and centres on a coarse grid: small camera moves leave the light's
+    // matrix as it was, so the cached map stays valid while the player pans around.
+    float radius = std::exp2(std::ceil(std::log2(std::max(glm::length(focus.extents) * 1.25f, 1.0f))));
+    radius = std::min(radius, 128.0f);
     Vector3 dir = glm::normalize(g.shadowLight->transform()->Forward());
     Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
-    // Move the centre in whole texels across the map so edges do not crawl as the view moves.
     Matrix4 lightRot = glm::lookAt(Vector3(0.0f), dir, up);
     Vector3 c = Vector3(lightRot * Vector4(focus.center, 1.0f));
-    float texel = 2.0f * radius / float(std::max(q.shadowMapSize, 1));
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
+    float step = radius * 0.25f;
+    c.x = std::round(c.x / step) * step;
+    c.y = std::round(c.y / step) * step;
+    c.z = std::round(c.z / step) * step;
     Vector3 center = Vector3(glm::inverse(lightRot) * Vector4(c, 1.0f));
-    float back = sceneRadius + glm::length(all.center - center);
+    float back = std::ceil((sceneRadius + glm::length(all.center - center)) / step) * step;
     Matrix4 view = glm::lookAt(center - dir * back, center, up);
     Matrix4 proj = glm::ortho(-radius, radius, -radius, radius, 0.01f, 2.0f * back + radius);
     g.lightViewProj = proj * view;

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Gpu.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Quality.h"
@@ -129,6 +130,18 @@ TEST_F(RenderVisual, LitPrimitivesWithShadow) {
     for (size_t i = 0; i + 3 < lit.size(); i += 4)
         if (int(unshadowed[i + 1]) - int(lit[i + 1]) > 40) ++darker;
     EXPECT_GT(darker, 300) << "shadowed pixels";
+
+    // The map is reused while nothing that casts moves: a small camera pan keeps it, moving a
+    // caster draws it again.
+    ASSERT_TRUE(visual::RenderFrame(lit, w, h));
+    Camera::main()->transform()->Translate(Vector3(0.05f, 0, 0), true);
+    ASSERT_TRUE(visual::RenderFrame(lit, w, h));
+    EXPECT_EQ(render::GpuLastFrameStats().shadowDrawCalls, 0);
+    ground->transform()->Translate(Vector3(0, -0.01f, 0), true);
+    ASSERT_TRUE(visual::RenderFrame(lit, w, h));
+    EXPECT_GT(render::GpuLastFrameStats().shadowDrawCalls, 0);
+    ground->transform()->Translate(Vector3(0, 0.01f, 0), true);
+    Camera::main()->transform()->Translate(Vector3(-0.05f, 0, 0), true);
 
     // High: MSAA and soft shadows; Low: a scaled-down frame without shadows.
     for (auto [level, name] : {std::pair{2, "render_lit_shadow"}, std::pair{0, "render_lit_low"}}) {
