@@ -477,7 +477,7 @@ private:
 
 // --- type descriptions -------------------------------------------------------------------------
 
-/// Describes a field type; specialise for a new kind only together with the decoder.
+/// Describes a field type. A new kind needs its own TypeBuilder and a decoder to go with it.
 template <typename T, typename Enable = void>
 struct TypeBuilder {
     // Any other class type is read as a registered struct.
