@@ -15,8 +15,8 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -85,7 +85,8 @@ std::string MakeObjects(bool oneRoot) {
                 items += object(id, fmt::format("Item{}", i), sibling, "");
             }
             if (s) shelves += ',';
-            shelves += object(fmt::format("s{}_{}", r, s), fmt::format("Shelf{}", s), fmt::format("r{}", r), items);
+            shelves +=
+                object(fmt::format("s{}_{}", r, s), fmt::format("Shelf{}", s), fmt::format("r{}", r), items);
         }
         if (r) rooms += ',';
         rooms += object(fmt::format("r{}", r), fmt::format("Room{}", r), fmt::format("r{}", r), shelves);

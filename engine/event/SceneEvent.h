@@ -20,7 +20,7 @@ namespace engine {
 
 /// One resolved designer call.
 struct SceneEventBinding {
-    ObjectId target;  ///< game object or component the method runs on
+    ObjectId target;    ///< game object or component the method runs on
     std::string label;  ///< "Crate/Clickable.SetActive", for log lines
     /// The method, looked up once at load: (target, argument or nullptr).
     std::function<void(Object*, const void*)> call;
@@ -58,7 +58,8 @@ public:
 
     SceneEvent() : _listeners(std::make_shared<Event<const T&>>()) {}
     /// Copies the designer bindings; code-side listeners stay with the original.
-    SceneEvent(const SceneEvent& other) : SceneEventBase(other), _listeners(std::make_shared<Event<const T&>>()) {}
+    SceneEvent(const SceneEvent& other)
+        : SceneEventBase(other), _listeners(std::make_shared<Event<const T&>>()) {}
     SceneEvent& operator=(const SceneEvent& other) {
         SceneEventBase::operator=(other);
         return *this;
@@ -98,7 +99,9 @@ public:
     }
 
     Token AddListener(std::function<void()> fn) { return _listeners->Add(std::move(fn)); }
-    Token AddListener(const Object* owner, std::function<void()> fn) { return _listeners->Add(owner, std::move(fn)); }
+    Token AddListener(const Object* owner, std::function<void()> fn) {
+        return _listeners->Add(owner, std::move(fn));
+    }
     void RemoveListener(Token token) { _listeners->Remove(token); }
     void RemoveAllListeners() { _listeners->Clear(); }
     size_t ListenerCount() const { return _listeners->ListenerCount(); }

@@ -14,9 +14,13 @@ namespace engine::meta {
 using json = nlohmann::json;
 using namespace std::string_view_literals;
 
-void DecodeContext::PushIndex(size_t index) { _keys.push_back(fmt::format("[{}]", index)); }
+void DecodeContext::PushIndex(size_t index) {
+    _keys.push_back(fmt::format("[{}]", index));
+}
 
-std::string DecodeContext::PathOf(const GameObject* go) const { return go->Path(); }
+std::string DecodeContext::PathOf(const GameObject* go) const {
+    return go->Path();
+}
 
 std::string DecodeContext::KeyPath() const {
     std::string out;
@@ -143,7 +147,8 @@ bool Decode(const TypeDesc& t, void* v, const json& j, DecodeContext& ctx) {
             return true;
         case Kind::Vector4: {
             auto* out = static_cast<Vector4*>(v);
-            if (j.is_string() ? ReadHexColor(j.get<std::string>(), *out) : ReadFloats(j, 4, &out->x)) return true;
+            if (j.is_string() ? ReadHexColor(j.get<std::string>(), *out) : ReadFloats(j, 4, &out->x))
+                return true;
             return Wrong(ctx, t, j);
         }
         case Kind::Quaternion: {
@@ -163,7 +168,8 @@ bool Decode(const TypeDesc& t, void* v, const json& j, DecodeContext& ctx) {
                 if (!e->FindValue(j.get<std::string>(), x)) {
                     std::string names;
                     for (auto& [n, val] : e->Values()) names += (names.empty() ? "" : ", ") + n;
-                    ctx.Fail(fmt::format("'{}' is not a {} (one of: {})", j.get<std::string>(), e->Name(), names));
+                    ctx.Fail(
+                        fmt::format("'{}' is not a {} (one of: {})", j.get<std::string>(), e->Name(), names));
                     return false;
                 }
             } else if (!ReadInteger(j, x)) {
@@ -196,12 +202,14 @@ bool Decode(const TypeDesc& t, void* v, const json& j, DecodeContext& ctx) {
                 return true;
             }
             if (!j.is_object() || j.size() != 1 || !j.contains("asset") || !j["asset"].is_string()) {
-                ctx.Fail(fmt::format("expected {{\"asset\": \"path\"}} for {}, got {}", Describe(t), Show(j)));
+                ctx.Fail(
+                    fmt::format("expected {{\"asset\": \"path\"}} for {}, got {}", Describe(t), Show(j)));
                 return false;
             }
             std::shared_ptr<void> asset = ctx.LoadAsset(j["asset"].get<std::string>(), t);
             if (!asset) {
-                if (!ctx.Failed()) ctx.Fail(fmt::format("cannot load {} '{}'", Describe(t), j["asset"].get<std::string>()));
+                if (!ctx.Failed())
+                    ctx.Fail(fmt::format("cannot load {} '{}'", Describe(t), j["asset"].get<std::string>()));
                 return false;
             }
             t.assetAssign(v, asset);
@@ -234,7 +242,8 @@ bool Decode(const TypeDesc& t, void* v, const json& j, DecodeContext& ctx) {
             }
             return true;
         }
-        case Kind::SceneEvent: return DecodeEvent(t, v, j, ctx);
+        case Kind::SceneEvent:
+            return DecodeEvent(t, v, j, ctx);
     }
     return false;
 }
@@ -260,7 +269,8 @@ bool DecodeFields(const ClassInfo& cls, Object* object, const json& j, DecodeCon
     return true;
 }
 
-Object* PickRefTarget(GameObject* go, const std::string& componentName, const TypeDesc& t, DecodeContext& ctx) {
+Object* PickRefTarget(GameObject* go, const std::string& componentName, const TypeDesc& t,
+                      DecodeContext& ctx) {
     if (t.refToGameObject) {
         if (!componentName.empty()) {
             ctx.Fail("a GameObject reference takes no \"component\"");
@@ -282,13 +292,15 @@ Object* PickRefTarget(GameObject* go, const std::string& componentName, const Ty
         if (t.refAccepts(c.get())) return c.get();
     }
     ctx.Fail(fmt::format("'{}' has no {} component for a {}", ctx.PathOf(go),
-                         componentName.empty() ? Registry::Get().NameOf(t.refTarget) : componentName, Describe(t)));
+                         componentName.empty() ? Registry::Get().NameOf(t.refTarget) : componentName,
+                         Describe(t)));
     return nullptr;
 }
 
 namespace {
 
-// An event list: [{"target": {"ref": "crate"}, "component": "Clickable", "method": "SetEnabled", "arg": false}]
+// An event list: [{"target": {"ref": "crate"}, "component": "Clickable", "method": "SetEnabled", "arg":
+// false}]
 bool DecodeEvent(const TypeDesc& t, void* value, const json& j, DecodeContext& ctx) {
     SceneEventBase* evt = t.asEvent(value);
     if (j.is_null()) {
@@ -371,7 +383,8 @@ bool DecodeEvent(const TypeDesc& t, void* value, const json& j, DecodeContext& c
                 b.dynamicArg = true;
             } else {
                 KeyScope key(ctx, "arg");
-                ctx.Fail(fmt::format("{}.{} needs an \"arg\" ({})", cls->Name(), method->name, Describe(*method->arg)));
+                ctx.Fail(fmt::format("{}.{} needs an \"arg\" ({})", cls->Name(), method->name,
+                                     Describe(*method->arg)));
                 return false;
             }
         }

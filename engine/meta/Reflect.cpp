@@ -40,7 +40,8 @@ namespace {
 Registry* gRegistry = nullptr;
 
 template <typename Info, typename Map, typename Names>
-Info* AddInfo(Map& byType, Names& byName, std::type_index type, std::string name, bool* existed, const char* what) {
+Info* AddInfo(Map& byType, Names& byName, std::type_index type, std::string name, bool* existed,
+              const char* what) {
     if (byType.count(type)) {
         *existed = true;
         return nullptr;
@@ -82,7 +83,8 @@ Registry& Registry::Get() {
 }
 
 ClassInfo* Registry::AddClass(std::type_index type, std::string name, bool* existed) {
-    ClassInfo* c = AddInfo<ClassInfo>(_impl->classes, _impl->classNames, type, std::move(name), existed, "class");
+    ClassInfo* c =
+        AddInfo<ClassInfo>(_impl->classes, _impl->classNames, type, std::move(name), existed, "class");
     if (c) _impl->classOrder.push_back(c);
     return c;
 }
@@ -93,14 +95,30 @@ EnumInfo* Registry::AddEnum(std::type_index type, std::string name, bool* existe
     return AddInfo<EnumInfo>(_impl->enums, _impl->enumNames, type, std::move(name), existed, "enum");
 }
 
-const ClassInfo* Registry::FindClass(std::string_view name) const { return FindName(_impl->classNames, name); }
-const ClassInfo* Registry::FindClass(std::type_index type) const { return FindIn(_impl->classes, type); }
-const ClassInfo* Registry::ClassOf(const Object& o) const { return FindClass(std::type_index(typeid(o))); }
-const StructInfo* Registry::FindStruct(std::type_index type) const { return FindIn(_impl->structs, type); }
-const StructInfo* Registry::FindStruct(std::string_view name) const { return FindName(_impl->structNames, name); }
-const EnumInfo* Registry::FindEnum(std::type_index type) const { return FindIn(_impl->enums, type); }
-const EnumInfo* Registry::FindEnum(std::string_view name) const { return FindName(_impl->enumNames, name); }
-std::vector<const ClassInfo*> Registry::Classes() const { return _impl->classOrder; }
+const ClassInfo* Registry::FindClass(std::string_view name) const {
+    return FindName(_impl->classNames, name);
+}
+const ClassInfo* Registry::FindClass(std::type_index type) const {
+    return FindIn(_impl->classes, type);
+}
+const ClassInfo* Registry::ClassOf(const Object& o) const {
+    return FindClass(std::type_index(typeid(o)));
+}
+const StructInfo* Registry::FindStruct(std::type_index type) const {
+    return FindIn(_impl->structs, type);
+}
+const StructInfo* Registry::FindStruct(std::string_view name) const {
+    return FindName(_impl->structNames, name);
+}
+const EnumInfo* Registry::FindEnum(std::type_index type) const {
+    return FindIn(_impl->enums, type);
+}
+const EnumInfo* Registry::FindEnum(std::string_view name) const {
+    return FindName(_impl->enumNames, name);
+}
+std::vector<const ClassInfo*> Registry::Classes() const {
+    return _impl->classOrder;
+}
 
 std::string Registry::NameOf(std::type_index type) const {
     if (auto* c = FindClass(type)) return c->Name();
@@ -128,9 +146,15 @@ bool ClassInfo::IsA(const ClassInfo* other) const {
     return false;
 }
 
-bool ClassInfo::IsComponent() const { return IsA(Registry::Get().FindClass(typeid(Component))); }
-bool ClassInfo::IsDataAsset() const { return IsA(Registry::Get().FindClass(typeid(DataAsset))); }
-bool ClassInfo::IsGameObject() const { return _type == typeid(GameObject); }
+bool ClassInfo::IsComponent() const {
+    return IsA(Registry::Get().FindClass(typeid(Component)));
+}
+bool ClassInfo::IsDataAsset() const {
+    return IsA(Registry::Get().FindClass(typeid(DataAsset)));
+}
+bool ClassInfo::IsGameObject() const {
+    return _type == typeid(GameObject);
+}
 
 const FieldInfo* ClassInfo::FindField(std::string_view name) const {
     for (const ClassInfo* c = this; c; c = c->BaseClass())
@@ -207,28 +231,56 @@ TypeDesc Plain(Kind kind, const char* name) {
 }
 }  // namespace
 
-TypeDesc TypeBuilder<bool>::Build() { return Plain<bool>(Kind::Bool, "bool"); }
-TypeDesc TypeBuilder<int32_t>::Build() { return Plain<int32_t>(Kind::Int32, "int"); }
-TypeDesc TypeBuilder<int64_t>::Build() { return Plain<int64_t>(Kind::Int64, "int64"); }
-TypeDesc TypeBuilder<float>::Build() { return Plain<float>(Kind::Float, "float"); }
-TypeDesc TypeBuilder<double>::Build() { return Plain<double>(Kind::Double, "double"); }
-TypeDesc TypeBuilder<std::string>::Build() { return Plain<std::string>(Kind::String, "string"); }
-TypeDesc TypeBuilder<Vector2>::Build() { return Plain<Vector2>(Kind::Vector2, "Vector2"); }
-TypeDesc TypeBuilder<Vector3>::Build() { return Plain<Vector3>(Kind::Vector3, "Vector3"); }
-TypeDesc TypeBuilder<Vector4>::Build() { return Plain<Vector4>(Kind::Vector4, "Vector4 or Color"); }
-TypeDesc TypeBuilder<Quaternion>::Build() { return Plain<Quaternion>(Kind::Quaternion, "rotation"); }
+TypeDesc TypeBuilder<bool>::Build() {
+    return Plain<bool>(Kind::Bool, "bool");
+}
+TypeDesc TypeBuilder<int32_t>::Build() {
+    return Plain<int32_t>(Kind::Int32, "int");
+}
+TypeDesc TypeBuilder<int64_t>::Build() {
+    return Plain<int64_t>(Kind::Int64, "int64");
+}
+TypeDesc TypeBuilder<float>::Build() {
+    return Plain<float>(Kind::Float, "float");
+}
+TypeDesc TypeBuilder<double>::Build() {
+    return Plain<double>(Kind::Double, "double");
+}
+TypeDesc TypeBuilder<std::string>::Build() {
+    return Plain<std::string>(Kind::String, "string");
+}
+TypeDesc TypeBuilder<Vector2>::Build() {
+    return Plain<Vector2>(Kind::Vector2, "Vector2");
+}
+TypeDesc TypeBuilder<Vector3>::Build() {
+    return Plain<Vector3>(Kind::Vector3, "Vector3");
+}
+TypeDesc TypeBuilder<Vector4>::Build() {
+    return Plain<Vector4>(Kind::Vector4, "Vector4 or Color");
+}
+TypeDesc TypeBuilder<Quaternion>::Build() {
+    return Plain<Quaternion>(Kind::Quaternion, "rotation");
+}
 
 std::string Describe(const TypeDesc& t) {
     Registry& r = Registry::Get();
     switch (t.kind) {
-        case Kind::Enum: return "enum " + r.NameOf(t.enumType);
-        case Kind::Ref: return "Ref<" + r.NameOf(t.refTarget) + ">";
-        case Kind::Asset: return "asset " + r.NameOf(t.assetType);
-        case Kind::List: return "list of " + Describe(*t.element);
-        case Kind::Struct: return r.NameOf(t.structType);
-        case Kind::SceneEvent: return t.eventArg ? "event(" + Describe(*t.eventArg) + ")" : "event";
-        case Kind::Quaternion: return "rotation (Euler degrees [x, y, z])";
-        default: return t.name;
+        case Kind::Enum:
+            return "enum " + r.NameOf(t.enumType);
+        case Kind::Ref:
+            return "Ref<" + r.NameOf(t.refTarget) + ">";
+        case Kind::Asset:
+            return "asset " + r.NameOf(t.assetType);
+        case Kind::List:
+            return "list of " + Describe(*t.element);
+        case Kind::Struct:
+            return r.NameOf(t.structType);
+        case Kind::SceneEvent:
+            return t.eventArg ? "event(" + Describe(*t.eventArg) + ")" : "event";
+        case Kind::Quaternion:
+            return "rotation (Euler degrees [x, y, z])";
+        default:
+            return t.name;
     }
 }
 
@@ -242,8 +294,8 @@ void RemapRefs(const TypeDesc& t, void* value, const std::function<Object*(Objec
             return;
         }
         case Kind::List: {
-            if (t.element->kind != Kind::Ref && t.element->kind != Kind::List && t.element->kind != Kind::Struct &&
-                t.element->kind != Kind::SceneEvent)
+            if (t.element->kind != Kind::Ref && t.element->kind != Kind::List &&
+                t.element->kind != Kind::Struct && t.element->kind != Kind::SceneEvent)
                 return;
             size_t n = t.listSize(value);
             for (size_t i = 0; i < n; ++i) RemapRefs(*t.element, t.listAt(value, i), map);
@@ -268,7 +320,9 @@ void RemapRefs(const TypeDesc& t, void* value, const std::function<Object*(Objec
             for (SceneEventBinding& b : bindings) {
                 auto* argType = static_cast<const TypeDesc*>(b.argType);
                 if (!b.fixedArg || !argType || argType->kind == Kind::SceneEvent) continue;
-                if (argType->kind != Kind::Ref && argType->kind != Kind::List && argType->kind != Kind::Struct) continue;
+                if (argType->kind != Kind::Ref && argType->kind != Kind::List &&
+                    argType->kind != Kind::Struct)
+                    continue;
                 std::shared_ptr<void> copy = argType->make();
                 argType->copy(copy.get(), b.fixedArg.get());
                 RemapRefs(*argType, copy.get(), map);
@@ -278,7 +332,8 @@ void RemapRefs(const TypeDesc& t, void* value, const std::function<Object*(Objec
             if (changed) e->SetBindings(std::move(bindings));
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 

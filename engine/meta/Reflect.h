@@ -21,7 +21,8 @@
 //   engine::meta::Enum<PuzzleState>("PuzzleState")
 //       .Value("Locked", PuzzleState::Locked).Value("Completed", PuzzleState::Completed);
 //   // a plain struct used as a field or a list element
-//   engine::meta::Struct<HintStep>("HintStep").Field("Target", &HintStep::Target).Field("Delay", &HintStep::Delay);
+//   engine::meta::Struct<HintStep>("HintStep").Field("Target", &HintStep::Target).Field("Delay",
+//   &HintStep::Delay);
 //   // an interface that Ref<T> fields name (optional: only gives messages a readable name)
 //   engine::meta::Interface<IClickHandler>("IClickHandler");
 //
@@ -30,7 +31,8 @@
 // registered enums, Ref<GameObject / component class / interface> ({"ref": "id"}),
 // std::shared_ptr<Asset> ({"asset": "path"}), std::vector of these, registered structs,
 // SceneEvent<> and SceneEvent<T>. GameObject ("SetActive", "SetName", "Destroy"), Component
-// ("SetEnabled", "Destroy") and Transform come registered. Methods are looked up once when a file loads, never per call.
+// ("SetEnabled", "Destroy") and Transform come registered. Methods are looked up once when a file loads,
+// never per call.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -280,18 +282,18 @@ T* Downcast(void* object) {
 
 template <typename F>
 struct MethodTraits;
-#define BQ_META_METHOD_TRAITS(CONST, NOEXCEPT)              \
-    template <typename R, typename C>                       \
-    struct MethodTraits<R (C::*)() CONST NOEXCEPT> {        \
-        using Class = C;                                    \
-        static constexpr int Arity = 0;                     \
-        using Arg = void;                                   \
-    };                                                      \
-    template <typename R, typename C, typename A>           \
-    struct MethodTraits<R (C::*)(A) CONST NOEXCEPT> {       \
-        using Class = C;                                    \
-        static constexpr int Arity = 1;                     \
-        using Arg = A;                                      \
+#define BQ_META_METHOD_TRAITS(CONST, NOEXCEPT)        \
+    template <typename R, typename C>                 \
+    struct MethodTraits<R (C::*)() CONST NOEXCEPT> {  \
+        using Class = C;                              \
+        static constexpr int Arity = 0;               \
+        using Arg = void;                             \
+    };                                                \
+    template <typename R, typename C, typename A>     \
+    struct MethodTraits<R (C::*)(A) CONST NOEXCEPT> { \
+        using Class = C;                              \
+        static constexpr int Arity = 1;               \
+        using Arg = A;                                \
     };
 BQ_META_METHOD_TRAITS(, )
 BQ_META_METHOD_TRAITS(const, )
@@ -538,7 +540,9 @@ struct TypeBuilder<Ref<T>> {
         d.refTarget = typeid(T);
         d.refToGameObject = std::is_same_v<T, GameObject>;
         d.make = [] { return std::shared_ptr<void>(std::make_shared<Ref<T>>()); };
-        d.copy = [](void* dst, const void* src) { *static_cast<Ref<T>*>(dst) = *static_cast<const Ref<T>*>(src); };
+        d.copy = [](void* dst, const void* src) {
+            *static_cast<Ref<T>*>(dst) = *static_cast<const Ref<T>*>(src);
+        };
         d.refAccepts = [](Object* o) { return dynamic_cast<T*>(o) != nullptr; };
         d.refAssign = [](void* slot, Object* o) { static_cast<Ref<T>*>(slot)->Reset(dynamic_cast<T*>(o)); };
         d.refId = [](const void* slot) { return static_cast<const Ref<T>*>(slot)->Id(); };
@@ -557,7 +561,9 @@ struct TypeBuilder<std::shared_ptr<T>> {
         d.assetType = typeid(T);
         d.make = [] { return std::shared_ptr<void>(std::make_shared<P>()); };
         d.copy = [](void* dst, const void* src) { *static_cast<P*>(dst) = *static_cast<const P*>(src); };
-        d.assetAssign = [](void* slot, const std::shared_ptr<void>& v) { *static_cast<P*>(slot) = std::static_pointer_cast<T>(v); };
+        d.assetAssign = [](void* slot, const std::shared_ptr<void>& v) {
+            *static_cast<P*>(slot) = std::static_pointer_cast<T>(v);
+        };
         d.assetGet = [](const void* slot) -> const void* { return static_cast<const P*>(slot)->get(); };
         if constexpr (std::is_base_of_v<DataAsset, T>) {
             d.assetIsData = true;

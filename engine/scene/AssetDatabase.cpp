@@ -44,14 +44,17 @@ AssetDatabase& AssetDatabase::Get() {
 }
 
 AssetDatabase::AssetDatabase() : _impl(std::make_shared<Impl>()), _roots(DefaultRoots()) {
-    RegisterLoader<Prefab>("Prefab", {".json"}, [this](const AssetFile& f, std::string& error) -> std::shared_ptr<Prefab> {
-        std::string text;
-        const std::string fileName = f.path + ".json";
-        if (!ReadText(f.path, {".json"}, text, error)) return nullptr;
-        auto doc = std::make_shared<scene::detail::json>();
-        if (!scene::detail::ParseJson(fileName, text, *doc, error)) return nullptr;
-        return std::make_shared<Prefab>(f.path, fileName, std::static_pointer_cast<const void>(std::shared_ptr<const scene::detail::json>(doc)));
-    });
+    RegisterLoader<Prefab>(
+        "Prefab", {".json"}, [this](const AssetFile& f, std::string& error) -> std::shared_ptr<Prefab> {
+            std::string text;
+            const std::string fileName = f.path + ".json";
+            if (!ReadText(f.path, {".json"}, text, error)) return nullptr;
+            auto doc = std::make_shared<scene::detail::json>();
+            if (!scene::detail::ParseJson(fileName, text, *doc, error)) return nullptr;
+            return std::make_shared<Prefab>(
+                f.path, fileName,
+                std::static_pointer_cast<const void>(std::shared_ptr<const scene::detail::json>(doc)));
+        });
 }
 
 std::vector<std::string> AssetDatabase::DefaultRoots() {
@@ -75,7 +78,9 @@ void AssetDatabase::AddRoot(const std::string& root) {
     _roots.insert(_roots.begin(), root);
 }
 
-void AssetDatabase::RemoveRoot(const std::string& root) { std::erase(_roots, root); }
+void AssetDatabase::RemoveRoot(const std::string& root) {
+    std::erase(_roots, root);
+}
 
 bool AssetDatabase::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
@@ -136,13 +141,14 @@ fs::path AssetDatabase::Resolve(std::string_view path, const std::vector<std::st
     }
     std::string tried;
     for (const std::string& ext : extensions) tried += (tried.empty() ? "" : ", ") + ext;
-    error = fmt::format("no content file '{}'{} in {}", path, tried.empty() ? "" : " (" + tried + ")",
-                        _roots.empty() ? std::string("no content roots") : fmt::format("{}", fmt::join(_roots, ", ")));
+    error = fmt::format(
+        "no content file '{}'{} in {}", path, tried.empty() ? "" : " (" + tried + ")",
+        _roots.empty() ? std::string("no content roots") : fmt::format("{}", fmt::join(_roots, ", ")));
     return {};
 }
 
-bool AssetDatabase::ReadText(std::string_view path, const std::vector<std::string>& extensions, std::string& out,
-                             std::string& error) const {
+bool AssetDatabase::ReadText(std::string_view path, const std::vector<std::string>& extensions,
+                             std::string& out, std::string& error) const {
     fs::path file = Resolve(path, extensions, error);
     if (file.empty()) return false;
     std::ifstream in(file, std::ios::binary);
@@ -156,12 +162,14 @@ bool AssetDatabase::ReadText(std::string_view path, const std::vector<std::strin
     return true;
 }
 
-void AssetDatabase::RegisterLoader(std::type_index type, std::string typeName, std::vector<std::string> extensions,
-                                   Loader load) {
+void AssetDatabase::RegisterLoader(std::type_index type, std::string typeName,
+                                   std::vector<std::string> extensions, Loader load) {
     _impl->loaders[type] = Impl::LoaderEntry{std::move(typeName), std::move(extensions), std::move(load)};
 }
 
-bool AssetDatabase::HasLoader(std::type_index type) const { return _impl->loaders.count(type) > 0; }
+bool AssetDatabase::HasLoader(std::type_index type) const {
+    return _impl->loaders.count(type) > 0;
+}
 
 std::shared_ptr<void> AssetDatabase::Load(std::type_index type, std::string_view path, std::string& error) {
     auto key = std::make_pair(type, std::string(path));
@@ -178,7 +186,8 @@ std::shared_ptr<void> AssetDatabase::Load(std::type_index type, std::string_view
     std::string loadError;
     std::shared_ptr<void> asset = loader->second.load(f, loadError);
     if (!asset) {
-        error = loadError.empty() ? fmt::format("cannot load {} '{}'", loader->second.typeName, path) : loadError;
+        error =
+            loadError.empty() ? fmt::format("cannot load {} '{}'", loader->second.typeName, path) : loadError;
         return nullptr;
     }
     _impl->cache.emplace(std::move(key), asset);
@@ -210,7 +219,9 @@ void AssetDatabase::UnloadUnused() {
         std::erase_if(_impl->cache, [](auto& entry) { return entry.second.use_count() == 1; });
 }
 
-void AssetDatabase::Clear() { _impl->cache.clear(); }
+void AssetDatabase::Clear() {
+    _impl->cache.clear();
+}
 
 void AssetDatabase::ReportFailure(std::string_view path, const std::string& error) const {
     Log::Error("Asset '{}' not loaded: {}", path, error);

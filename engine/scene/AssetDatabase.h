@@ -57,10 +57,11 @@ public:
     template <typename T>
     void RegisterLoader(std::string typeName, std::vector<std::string> extensions,
                         std::function<std::shared_ptr<T>(const AssetFile&, std::string& error)> load) {
-        RegisterLoader(typeid(T), std::move(typeName), std::move(extensions),
-                       [load = std::move(load)](const AssetFile& f, std::string& error) -> std::shared_ptr<void> {
-                           return load(f, error);
-                       });
+        RegisterLoader(
+            typeid(T), std::move(typeName), std::move(extensions),
+            [load = std::move(load)](const AssetFile& f, std::string& error) -> std::shared_ptr<void> {
+                return load(f, error);
+            });
     }
     void RegisterLoader(std::type_index type, std::string typeName, std::vector<std::string> extensions,
                         Loader load);

@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-uint64_t Key(ObjectId id) { return (uint64_t(id.generation) << 32) | id.index; }
+uint64_t Key(ObjectId id) {
+    return (uint64_t(id.generation) << 32) | id.index;
+}
 
 struct Copier {
     struct Copied {
@@ -34,7 +36,8 @@ struct Copier {
 
     GameObject* CopyTree(const GameObject& src, Transform* parent) {
         const auto* srcRect = dynamic_cast<const RectTransform*>(src.transform());
-        GameObject* go = srcRect ? GameObject::CreateUI(src.Name(), parent) : GameObject::Create(src.Name(), parent);
+        GameObject* go =
+            srcRect ? GameObject::CreateUI(src.Name(), parent) : GameObject::Create(src.Name(), parent);
         go->SetActive(src.ActiveSelf());
         go->SetLayer(src.Layer());
         go->SetTag(src.Tag());
@@ -86,8 +89,9 @@ struct Copier {
         };
         std::function<Object*(ObjectId)> fn = lookup;
         for (const Copied& c : copies)
-            c.cls->ForEachField(
-                [&](const meta::FieldInfo& f) { meta::RemapRefs(*f.type, f.access(static_cast<Object*>(c.dst)), fn); });
+            c.cls->ForEachField([&](const meta::FieldInfo& f) {
+                meta::RemapRefs(*f.type, f.access(static_cast<Object*>(c.dst)), fn);
+            });
     }
 };
 

@@ -42,7 +42,9 @@ void AsyncOperation::Finish(Scene* scene, std::string error) {
 namespace scene::detail {
 struct LoadRunner {
     static void SetProgress(AsyncOperation& op, float p) { op._progress = p; }
-    static void Finish(AsyncOperation& op, Scene* scene, std::string error) { op.Finish(scene, std::move(error)); }
+    static void Finish(AsyncOperation& op, Scene* scene, std::string error) {
+        op.Finish(scene, std::move(error));
+    }
 };
 }  // namespace scene::detail
 
@@ -160,7 +162,8 @@ bool ReadStage(Load& l, Parsed parsed) {
         return Fail(l, fmt::format("{}: key 'objects': expected a list of objects", l.file));
     std::string sceneName = l.name;
     if (l.doc.contains("name")) {
-        if (!l.doc["name"].is_string()) return Fail(l, fmt::format("{}: key 'name': expected a string", l.file));
+        if (!l.doc["name"].is_string())
+            return Fail(l, fmt::format("{}: key 'name': expected a string", l.file));
         sceneName = l.doc["name"].get<std::string>();
     }
     l.total = std::max<size_t>(1, SceneBuilder::CountNodes(l.doc["objects"]));
@@ -179,7 +182,8 @@ bool BuildStage(Load& l, size_t budget, bool& finished) {
     while (l.nextRoot < roots.size() && (l.builder.BuiltCount() - start < budget)) {
         GameObject* holder = l.holder.Get();
         if (!holder) return Fail(l, l.file + ": the scene was unloaded while it loaded");
-        if (!l.builder.Build(roots[l.nextRoot], holder->transform(), *l.scope, "")) return Fail(l, l.builder.Error());
+        if (!l.builder.Build(roots[l.nextRoot], holder->transform(), *l.scope, ""))
+            return Fail(l, l.builder.Error());
         ++l.nextRoot;
     }
     finished = l.nextRoot >= roots.size();
@@ -236,7 +240,8 @@ void StepLoads() {
     } else if (l.stage == Load::Stage::Build) {
         bool finished = false;
         ok = BuildStage(l, s.objectsPerFrame, finished);
-        LoadRunner::SetProgress(*l.op, 0.1f + 0.8f * std::min(1.0f, float(l.builder.BuiltCount()) / float(l.total)));
+        LoadRunner::SetProgress(*l.op,
+                                0.1f + 0.8f * std::min(1.0f, float(l.builder.BuiltCount()) / float(l.total)));
         if (finished) l.stage = Load::Stage::Resolve;
     } else {
         ok = ResolveAndActivate(l);
@@ -279,8 +284,8 @@ bool SceneManager::LoadScene(const std::string& name, std::string* error) {
     l.path = ScenePath(name);
     l.op = std::make_shared<AsyncOperation>(name);
     bool finished = false;
-    bool ok = FindStage(l) && ReadStage(l, ReadAndParse(l.filePath, l.file)) && BuildStage(l, SIZE_MAX, finished) &&
-              ResolveAndActivate(l);
+    bool ok = FindStage(l) && ReadStage(l, ReadAndParse(l.filePath, l.file)) &&
+              BuildStage(l, SIZE_MAX, finished) && ResolveAndActivate(l);
     if (!ok) {
         Abandon(l);
         if (error) *error = l.error;
@@ -296,8 +301,8 @@ bool SceneManager::CheckScene(const std::string& name, std::string* error) {
     l.path = ScenePath(name);
     l.op = std::make_shared<AsyncOperation>(name);
     bool finished = false;
-    bool ok = FindStage(l) && ReadStage(l, ReadAndParse(l.filePath, l.file)) && BuildStage(l, SIZE_MAX, finished) &&
-              (l.builder.RunDeferred() || Fail(l, l.builder.Error()));
+    bool ok = FindStage(l) && ReadStage(l, ReadAndParse(l.filePath, l.file)) &&
+              BuildStage(l, SIZE_MAX, finished) && (l.builder.RunDeferred() || Fail(l, l.builder.Error()));
     if (l.scene) Runtime::Get().UnloadScene(l.scene);
     if (!ok && error) *error = l.error;
     return ok;
@@ -321,16 +326,24 @@ bool SceneManager::CheckPrefab(const std::string& path, std::string* error) {
     return ok;
 }
 
-Scene* SceneManager::GetActiveScene() { return Runtime::Get().ActiveScene(); }
-bool SceneManager::IsLoading() { return !S().queue.empty(); }
+Scene* SceneManager::GetActiveScene() {
+    return Runtime::Get().ActiveScene();
+}
+bool SceneManager::IsLoading() {
+    return !S().queue.empty();
+}
 
 Event<Scene*, Scene*>& SceneManager::ActiveSceneChanged() {
     Hook();
     return S().activeChanged;
 }
 
-Event<Scene*>& SceneManager::SceneLoaded() { return S().loaded; }
+Event<Scene*>& SceneManager::SceneLoaded() {
+    return S().loaded;
+}
 
-void SceneManager::SetObjectsPerFrame(size_t count) { S().objectsPerFrame = std::max<size_t>(1, count); }
+void SceneManager::SetObjectsPerFrame(size_t count) {
+    S().objectsPerFrame = std::max<size_t>(1, count);
+}
 
 }  // namespace engine

@@ -9,6 +9,7 @@ namespace engine::scene::detail {
 
 /// Builds the data asset a file describes ({"type": "ItemData", ...fields}); null and `error`
 /// (naming the file and key) when it cannot.
-std::shared_ptr<DataAsset> ReadDataAsset(const std::string& path, const std::string& text, std::string& error);
+std::shared_ptr<DataAsset> ReadDataAsset(const std::string& path, const std::string& text,
+                                         std::string& error);
 
 }  // namespace engine::scene::detail

@@ -16,7 +16,8 @@ void JsonContext::Fail(std::string message) {
     std::string key = KeyPath();
     if (!key.empty()) where += fmt::format("key '{}', ", key);
     if (!where.empty()) where.resize(where.size() - 2);
-    _error = where.empty() ? fmt::format("{}: {}", file, message) : fmt::format("{}: {}: {}", file, where, message);
+    _error = where.empty() ? fmt::format("{}: {}", file, message)
+                           : fmt::format("{}: {}: {}", file, where, message);
 }
 
 void JsonContext::Defer(std::function<bool(meta::DecodeContext&)> fn) {
@@ -47,13 +48,15 @@ GameObject* JsonContext::FindById(const std::string& id) {
 
 std::string JsonContext::PathOf(const GameObject* go) const {
     std::string path = go->Path();
-    if (!hiddenRoot.empty() && path.size() > hiddenRoot.size() && path.compare(0, hiddenRoot.size(), hiddenRoot) == 0 &&
-        path[hiddenRoot.size()] == '/')
+    if (!hiddenRoot.empty() && path.size() > hiddenRoot.size() &&
+        path.compare(0, hiddenRoot.size(), hiddenRoot) == 0 && path[hiddenRoot.size()] == '/')
         path.erase(0, hiddenRoot.size() + 1);
     return path;
 }
 
-GameObject* JsonContext::FindInScope(void*, const std::string&) { return nullptr; }
+GameObject* JsonContext::FindInScope(void*, const std::string&) {
+    return nullptr;
+}
 
 std::shared_ptr<void> JsonContext::LoadAsset(const std::string& path, const meta::TypeDesc& type) {
     AssetDatabase& db = AssetDatabase::Get();
@@ -101,7 +104,8 @@ bool ParseJson(const std::string& file, const std::string& text, json& out, std:
 
 // --- data assets -------------------------------------------------------------------------------
 
-std::shared_ptr<DataAsset> ReadDataAsset(const std::string& path, const std::string& text, std::string& error) {
+std::shared_ptr<DataAsset> ReadDataAsset(const std::string& path, const std::string& text,
+                                         std::string& error) {
     JsonContext ctx;
     ctx.file = path + ".json";
     json doc;

@@ -25,10 +25,11 @@ struct KeyScope {
 using namespace std::string_view_literals;
 
 // string_views: comparing a key against them checks the length first.
-constexpr std::string_view kObjectKeys[] = {"id", "name", "active", "layer", "tag", "transform", "rectTransform", "components",
-                                   "children"};
-constexpr std::string_view kInstanceKeys[] = {"id",         "prefab",     "name",     "active",   "layer",    "tag",
-                                     "transform", "rectTransform", "components", "children", "overrides"};
+constexpr std::string_view kObjectKeys[] = {"id",        "name",          "active",     "layer",   "tag",
+                                            "transform", "rectTransform", "components", "children"};
+constexpr std::string_view kInstanceKeys[] = {"id",         "prefab",   "name",      "active",
+                                              "layer",      "tag",      "transform", "rectTransform",
+                                              "components", "children", "overrides"};
 
 template <size_t N>
 bool Allowed(const std::string_view (&keys)[N], std::string_view k) {
@@ -78,7 +79,8 @@ void SceneBuilder::DestroyBuilt() {
     _roots.clear();
 }
 
-GameObject* SceneBuilder::Build(const json& node, Transform* parent, Scope& scope, const std::string& parentPath) {
+GameObject* SceneBuilder::Build(const json& node, Transform* parent, Scope& scope,
+                                const std::string& parentPath) {
     void* savedScope = _scope;
     std::string savedPath = objectPath;
     _scope = &scope;
@@ -93,7 +95,8 @@ GameObject* SceneBuilder::Build(const json& node, Transform* parent, Scope& scop
         // One pass over the keys: checks them and finds the few the object itself needs.
         auto nameIt = node.find("name");
         const json* name = nameIt == node.end() ? nullptr : &*nameIt;
-        objectPath = Join(parentPath, name && name->is_string() ? name->get<std::string>() : std::string("GameObject"));
+        objectPath = Join(parentPath,
+                          name && name->is_string() ? name->get<std::string>() : std::string("GameObject"));
         bool hasTransform = false, hasRect = false, ok = true;
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& k = it.key();
@@ -154,7 +157,8 @@ bool SceneBuilder::RegisterId(const json& node, GameObject* go, Scope& scope) {
     auto [slot, inserted] = scope.ids.emplace(id, go->Id());
     if (!inserted) {
         auto* other = dynamic_cast<GameObject*>(Object::Find(slot->second));
-        Fail(fmt::format("duplicate id '{}' (also used by '{}')", id, other ? PathOf(other) : std::string("?")));
+        Fail(fmt::format("duplicate id '{}' (also used by '{}')", id,
+                         other ? PathOf(other) : std::string("?")));
         return false;
     }
     return true;
@@ -242,11 +246,16 @@ bool SceneBuilder::ApplyTransform(const json& t, GameObject* go, bool rect) {
             Vector2 v;
             if (!meta::Decode(meta::TypeOf<Vector2>(), &v, *it, *this)) return false;
             std::string_view name = k;
-            if (name == "anchorMin") rt->SetAnchorMin(v);
-            else if (name == "anchorMax") rt->SetAnchorMax(v);
-            else if (name == "pivot") rt->SetPivot(v);
-            else if (name == "sizeDelta") rt->SetSizeDelta(v);
-            else rt->SetAnchoredPosition(v);
+            if (name == "anchorMin")
+                rt->SetAnchorMin(v);
+            else if (name == "anchorMax")
+                rt->SetAnchorMax(v);
+            else if (name == "pivot")
+                rt->SetPivot(v);
+            else if (name == "sizeDelta")
+                rt->SetSizeDelta(v);
+            else
+                rt->SetAnchoredPosition(v);
         }
     }
     return true;
@@ -318,10 +327,12 @@ GameObject* SceneBuilder::BuildInstance(const json& node, Transform* parent, Sco
     if (auto p = node.find("prefab"); p != node.end() && p->is_string()) {
         const std::string& path = p->get_ref<const std::string&>();
         const size_t slash = path.rfind('/');
-        placeholder = fmt::format("({})", std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1));
+        placeholder =
+            fmt::format("({})", std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1));
     }
-    objectPath = Join(parentPath, node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
-                                                                                   : placeholder);
+    objectPath =
+        Join(parentPath, node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
+                                                                           : placeholder);
     for (auto& [k, v] : node.items())
         if (!Allowed(kInstanceKeys, k)) {
             KeyScope key(*this, k);
@@ -369,7 +380,8 @@ GameObject* SceneBuilder::BuildInstance(const json& node, Transform* parent, Sco
     objectPath = Join(parentPath, root->Name());
     if (!RegisterId(node, root, scope)) return nullptr;
     if (auto it = node.find("id"); it != node.end())
-        for (auto& [innerId, objId] : inner.ids) scope.ids.emplace(it->get<std::string>() + "/" + innerId, objId);
+        for (auto& [innerId, objId] : inner.ids)
+            scope.ids.emplace(it->get<std::string>() + "/" + innerId, objId);
     if (!ApplyObjectKeys(node, root)) return nullptr;
     if (!AddComponents(Member(node, "components"), root)) return nullptr;
     if (auto it = node.find("overrides"); it != node.end()) {
@@ -451,14 +463,16 @@ bool SceneBuilder::ApplyOverrides(const json& list, GameObject* root) {
                     return false;
                 }
             if (!ApplyObjectKeys(o, target)) return false;
-            if (auto n = o.find("name"); n != o.end() && n->is_string()) target->SetName(n->get<std::string>());
+            if (auto n = o.find("name"); n != o.end() && n->is_string())
+                target->SetName(n->get<std::string>());
         }
     }
     objectPath = rootPath;
     return true;
 }
 
-GameObject* SceneBuilder::BuildPrefab(const Prefab& prefab, Transform* parent, const std::string& parentPath) {
+GameObject* SceneBuilder::BuildPrefab(const Prefab& prefab, Transform* parent,
+                                      const std::string& parentPath) {
     file = prefab.FileName();
     _prefabChain.push_back(prefab.Path());
     GameObject* root = Build(*static_cast<const json*>(prefab.Document()), parent, NewScope(), parentPath);

@@ -45,7 +45,8 @@ public:
 private:
     GameObject* FindInScope(void* scope, const std::string& id) override;
     bool BuildInto(const json& node, GameObject* go, Scope& scope);
-    GameObject* BuildInstance(const json& node, Transform* parent, Scope& scope, const std::string& parentPath);
+    GameObject* BuildInstance(const json& node, Transform* parent, Scope& scope,
+                              const std::string& parentPath);
     bool ApplyObjectKeys(const json& node, GameObject* go);
     bool ApplyTransform(const json& t, GameObject* go, bool rect);
     bool AddComponents(const json& list, GameObject* go);

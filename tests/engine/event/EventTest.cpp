@@ -20,8 +20,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 struct EventTest : ::testing::Test {
@@ -130,7 +134,7 @@ TEST_F(EventTest, InvokeDoesNotAllocate) {
     for (int i = 0; i < 8; ++i) evt.Add([&sum](int v) { sum += v; });
     evt.Add(owner, [&sum](int v) { sum += v; });
     dropMe = evt.Add([&](int) { evt.Remove(dropMe); });  // removal and compaction inside a call
-    evt.Invoke(1);  // warm up
+    evt.Invoke(1);                                       // warm up
     const long before = gAllocations.load();
     for (int i = 0; i < 100; ++i) evt.Invoke(1);
     EXPECT_EQ(gAllocations.load() - before, 0);

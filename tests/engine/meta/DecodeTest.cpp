@@ -112,7 +112,8 @@ struct TestContext : meta::DecodeContext {
         return it == ids.end() ? nullptr : it->second;
     }
     std::shared_ptr<void> LoadAsset(const std::string& path, const meta::TypeDesc& type) override {
-        if (path == "notes/hello" && type.assetType == typeid(Note)) return std::make_shared<Note>(Note{"hello"});
+        if (path == "notes/hello" && type.assetType == typeid(Note))
+            return std::make_shared<Note>(Note{"hello"});
         Fail("no asset " + path);
         return nullptr;
     }
@@ -140,7 +141,9 @@ struct DecodeTest : ::testing::Test {
     TestContext ctx;
 };
 
-bool Near(const Vector4& a, const Vector4& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vector4(1e-3f))); }
+bool Near(const Vector4& a, const Vector4& b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), Vector4(1e-3f)));
+}
 
 }  // namespace
 
@@ -170,7 +173,8 @@ TEST_F(DecodeTest, FieldValuesGoodAndBad) {
              EXPECT_EQ(s.Offset, Vector3(1, 2, 3));
              EXPECT_TRUE(Near(s.Tint, Color(1, 0, 0, 128 / 255.0f)));
          }},
-        {R"({"Tint": "#00ff00"})", nullptr, [](const Sample& s, DecodeTest&) { EXPECT_TRUE(Near(s.Tint, Color(0, 1, 0, 1))); }},
+        {R"({"Tint": "#00ff00"})", nullptr,
+         [](const Sample& s, DecodeTest&) { EXPECT_TRUE(Near(s.Tint, Color(0, 1, 0, 1))); }},
         {R"({"Tint": [0.5, 0.5, 0.5, 1]})", nullptr,
          [](const Sample& s, DecodeTest&) { EXPECT_TRUE(Near(s.Tint, Color(0.5f, 0.5f, 0.5f, 1))); }},
         {R"({"Offset": [1, 2]})", "Offset: expected Vector3", nullptr},
@@ -183,7 +187,8 @@ TEST_F(DecodeTest, FieldValuesGoodAndBad) {
              EXPECT_NEAR(forward.z, 0.0f, 1e-4f);
          }},
         {R"({"Turn": [0, 0, 0, 1]})", "Turn: expected rotation", nullptr},
-        {R"({"Feeling": "Sad"})", nullptr, [](const Sample& s, DecodeTest&) { EXPECT_EQ(s.Feeling, Mood::Sad); }},
+        {R"({"Feeling": "Sad"})", nullptr,
+         [](const Sample& s, DecodeTest&) { EXPECT_EQ(s.Feeling, Mood::Sad); }},
         {R"({"Feeling": 1})", nullptr, [](const Sample& s, DecodeTest&) { EXPECT_EQ(s.Feeling, Mood::Sad); }},
         {R"({"Feeling": "Angry"})", "'Angry' is not a Mood (one of: Happy, Sad)", nullptr},
         {R"({"Steps": [{"Delay": 1}, {"Delay": 2, "Target": {"ref": "wall"}}]})", nullptr,

@@ -26,7 +26,8 @@ struct BrokenScenes : SceneFixture {
         fs::create_symlink(base / "outside.json", root / "items" / "Outside.json");
         Write(root / "prefabs" / "Bad.json", R"({"name": "Bad", "children": [{"name": "Knob",
             "components": [{"type": "Switch", "Colour": 1}]}]})");
-        Write(root / "prefabs" / "Loop.json", R"({"name": "Outer", "children": [{"prefab": "prefabs/Loop"}]})");
+        Write(root / "prefabs" / "Loop.json",
+              R"({"name": "Outer", "children": [{"prefab": "prefabs/Loop"}]})");
         AssetDatabase::Get().SetRoots({root.string(), BQ_TEST_CONTENT_DIR});
     }
     void TearDown() override {
@@ -56,10 +57,12 @@ TEST_F(BrokenScenes, EachFailsWithOneLineAndLeavesTheRunningSceneAlone) {
     const Case cases[] = {
         {"bad JSON", R"({"objects": [{"name": "A",}]})", nullptr, nullptr, "not valid JSON at line 1"},
         {"not a scene", R"({"things": []})", nullptr, "things", "unknown key"},
-        {"misspelt object key", R"({"objects": [{"name": "A", "childs": []}]})", "A", "childs", "unknown key 'childs'"},
+        {"misspelt object key", R"({"objects": [{"name": "A", "childs": []}]})", "A", "childs",
+         "unknown key 'childs'"},
         {"unknown type", R"({"objects": [{"name": "Crate", "components": [{"type": "Nope"}]}]})", "Crate",
          "components[0].type", "unknown type 'Nope'"},
-        {"unknown field", Crate(R"("Colour": 1)"), "Room/Crate", "Switch.Colour", "unknown field 'Colour' on Switch"},
+        {"unknown field", Crate(R"("Colour": 1)"), "Room/Crate", "Switch.Colour",
+         "unknown field 'Colour' on Switch"},
         {"wrong field type", Crate(R"("Count": "many")"), "Room/Crate", "Switch.Count", "expected int"},
         {"dangling ref", Crate(R"("Target": {"ref": "ghost"})"), "Room/Crate", "Switch.Target",
          "no object with id 'ghost'"},
@@ -67,18 +70,21 @@ TEST_F(BrokenScenes, EachFailsWithOneLineAndLeavesTheRunningSceneAlone) {
          "'Room' has no Switch component"},
         {"duplicate id", R"({"objects": [{"id": "a", "name": "A"}, {"id": "a", "name": "B"}]})", "B", "id",
          "duplicate id 'a' (also used by 'A')"},
-        {"unknown method", Crate(R"("OnFlip": [{"target": {"ref": "crate"}, "component": "Switch", "method": "Explode"}])"),
+        {"unknown method",
+         Crate(R"("OnFlip": [{"target": {"ref": "crate"}, "component": "Switch", "method": "Explode"}])"),
          "Room/Crate", "Switch.OnFlip[0].method", "unknown method 'Explode' on Switch"},
-        {"wrong arg kind", Crate(R"("OnFlip": [{"target": {"ref": "crate"}, "method": "SetActive", "arg": "yes"}])"),
+        {"wrong arg kind",
+         Crate(R"("OnFlip": [{"target": {"ref": "crate"}, "method": "SetActive", "arg": "yes"}])"),
          "Room/Crate", "Switch.OnFlip[0].arg", "expected bool"},
-        {"event target missing", Crate(R"("OnFlip": [{"target": {"ref": "lid"}, "method": "SetActive", "arg": true}])"),
-         "Room/Crate", "Switch.OnFlip[0]", "no object with id 'lid'"},
+        {"event target missing",
+         Crate(R"("OnFlip": [{"target": {"ref": "lid"}, "method": "SetActive", "arg": true}])"), "Room/Crate",
+         "Switch.OnFlip[0]", "no object with id 'lid'"},
         {"path with ..", Crate(R"("Item": {"asset": "../outside"})"), "Room/Crate", "Switch.Item",
          "is not a content path"},
         {"absolute path", Crate(R"("Item": {"asset": "/etc/passwd"})"), "Room/Crate", "Switch.Item",
          "is not a content path"},
-        {"symlink out of the root", Crate(R"("Item": {"asset": "items/Outside"})"), "Room/Crate", "Switch.Item",
-         "leads outside the content root"},
+        {"symlink out of the root", Crate(R"("Item": {"asset": "items/Outside"})"), "Room/Crate",
+         "Switch.Item", "leads outside the content root"},
         {"not a data asset", Crate(R"("Item": {"asset": "prefabs/TestLamp"})"), "Room/Crate", "Switch.Item",
          "prefabs/TestLamp.json"},
         {"missing prefab", R"({"objects": [{"prefab": "prefabs/Nope", "name": "Lamp"}]})", "Lamp", "prefab",
@@ -90,7 +96,8 @@ TEST_F(BrokenScenes, EachFailsWithOneLineAndLeavesTheRunningSceneAlone) {
         {"override of a missing child",
          R"({"objects": [{"prefab": "prefabs/TestLamp", "overrides": [{"path": "Wick", "active": false}]}]})",
          "Lamp", "overrides[0].path", "no object 'Wick' in the prefab"},
-        {"transform on a UI object", R"({"objects": [{"name": "P", "rectTransform": {"position": [1, 2, 3]}}]})", "P",
+        {"transform on a UI object",
+         R"({"objects": [{"name": "P", "rectTransform": {"position": [1, 2, 3]}}]})", "P",
          "rectTransform.position", "unknown key"},
     };
 
@@ -108,7 +115,7 @@ TEST_F(BrokenScenes, EachFailsWithOneLineAndLeavesTheRunningSceneAlone) {
         ASSERT_EQ(Log::History().size(), 1u);
         const std::string& line = Log::History()[0];
         const std::string what = c.what;
-        const char* file = what == "broken prefab"        ? "prefabs/Bad.json"
+        const char* file = what == "broken prefab"          ? "prefabs/Bad.json"
                            : what == "prefab inside itself" ? "prefabs/Loop.json"
                                                             : "scenes/Broken.json";
         EXPECT_NE(line.find(file), std::string::npos) << line;
@@ -168,7 +175,8 @@ TEST_F(BrokenScenes, BrokenPrefabInstantiatesNothing) {
     Log::ClearHistory();
     EXPECT_EQ(Instantiate(*prefab, GameObject::Find("Hall")->transform()), nullptr);
     ASSERT_EQ(Log::History().size(), 1u);
-    EXPECT_NE(Log::History()[0].find("prefabs/Bad.json: object 'Bad/Knob', key 'Switch.Colour'"), std::string::npos)
+    EXPECT_NE(Log::History()[0].find("prefabs/Bad.json: object 'Bad/Knob', key 'Switch.Colour'"),
+              std::string::npos)
         << Log::History()[0];
     EXPECT_EQ(GameObject::Find("Hall")->transform()->ChildCount(), 0);
     EXPECT_EQ(Runtime::Get().LiveComponentCount(), components);

@@ -61,8 +61,8 @@ TEST_F(SceneFixture, RoomLoadsWithRefsPrefabAssetsAndEvents) {
     EXPECT_EQ(panel->SizeDelta(), Vector2(-20, -20));
 
     // Awake/OnEnable in hierarchy order, nothing for the inactive lever.
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"room:Awake", "room:OnEnable", "crate:Awake", "crate:OnEnable",
-                                                   "lamp:Awake", "lamp:OnEnable"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"room:Awake", "room:OnEnable", "crate:Awake",
+                                                   "crate:OnEnable", "lamp:Awake", "lamp:OnEnable"}));
 
     ASSERT_EQ(s->OnFlip.BindingCount(), 3u);
     EXPECT_EQ(s->OnFlip.Bindings()[0].label, "Room/Lever/Switch.Flip");  // as log lines will name it
@@ -81,7 +81,8 @@ TEST_F(SceneFixture, AsyncLoadReportsProgressAndSwitchesOnce) {
     Ref<GameObject> keeperRef(keeper);
 
     std::vector<std::pair<Scene*, Scene*>> changes;
-    auto token = SceneManager::ActiveSceneChanged().Add([&](Scene* a, Scene* b) { changes.emplace_back(a, b); });
+    auto token =
+        SceneManager::ActiveSceneChanged().Add([&](Scene* a, Scene* b) { changes.emplace_back(a, b); });
     SceneManager::SetObjectsPerFrame(2);
     Journal().clear();
 
