@@ -704,9 +704,18 @@ void SetCameraUniforms(const MeshProgram& prog, const Camera& cam, const Matrix4
         }
     };
     // The shadow caster, if any, goes first: the shader applies the shadow map to light 0.
+    // Point lights beyond the shader's four: the ones reaching closest to the camera win.
     if (g.shadowLight) add(g.shadowLight);
+    std::vector<const Light*> rest;
     for (const Light* l : Light::All())
-        if (l != g.shadowLight && l->IsActiveAndEnabled()) add(l);
+        if (l != g.shadowLight && l->IsActiveAndEnabled()) rest.push_back(l);
+    Vector3 eye = cam.transform()->Position();
+    auto reach = [&](const Light* l) {
+        return l->Type() == LightType::Directional ? -1e30f
+                                                   : glm::distance(eye, l->transform()->Position()) - l->Range();
+    };
+    std::stable_sort(rest.begin(), rest.end(), [&](const Light* a, const Light* b) { return reach(a) < reach(b); });
+    for (const Light* l : rest) add(l);
     glUniform1i(prog.dirCount, dirs);
     glUniform1i(prog.pointCount, points);
     if (dirs) {

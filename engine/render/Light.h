@@ -1,7 +1,8 @@
 #pragma once
 // Lights and the scene-wide lighting settings. A directional light shines along its transform's
 // forward (+z) axis; a point light falls off to zero at its range. One directional light (the
-// brightest with shadows on) casts shadows.
+// brightest with shadows on) casts shadows. A frame uses up to two directional lights and the
+// four point lights reaching closest to the camera.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -33,7 +34,8 @@ public:
     void SetShadows(LightShadows s) { _shadows = s; }
     float ShadowStrength() const { return _shadowStrength; }
     void SetShadowStrength(float s) { _shadowStrength = s; }
-    /// Bit i set = lights objects on layer i.
+    /// Bit i set = lights objects on layer i. Kept for scene data; the renderer lights every
+    /// layer for now.
     uint32_t CullingMask() const { return static_cast<uint32_t>(_cullingMask); }
     void SetCullingMask(uint32_t m) { _cullingMask = static_cast<int32_t>(m); }
 
