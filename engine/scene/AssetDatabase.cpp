@@ -171,14 +171,25 @@ bool AssetDatabase::HasLoader(std::type_index type) const {
     return _impl->loaders.count(type) > 0;
 }
 
+namespace {
+// "items/rope.json" and "items/rope" are one asset: the cache and AssetPath() use the bare path.
+std::string_view WithoutExtension(std::string_view path, const std::vector<std::string>& extensions) {
+    for (const std::string& ext : extensions)
+        if (path.size() > ext.size() && path.substr(path.size() - ext.size()) == ext)
+            return path.substr(0, path.size() - ext.size());
+    return path;
+}
+}  // namespace
+
 std::shared_ptr<void> AssetDatabase::Load(std::type_index type, std::string_view path, std::string& error) {
-    auto key = std::make_pair(type, std::string(path));
-    if (auto it = _impl->cache.find(key); it != _impl->cache.end()) return it->second;
     auto loader = _impl->loaders.find(type);
     if (loader == _impl->loaders.end()) {
         error = fmt::format("no loader for assets of type {}", meta::Registry::Get().NameOf(type));
         return nullptr;
     }
+    path = WithoutExtension(path, loader->second.extensions);
+    auto key = std::make_pair(type, std::string(path));
+    if (auto it = _impl->cache.find(key); it != _impl->cache.end()) return it->second;
     AssetFile f;
     f.path = std::string(path);
     f.file = Resolve(path, loader->second.extensions, error);
@@ -195,6 +206,7 @@ std::shared_ptr<void> AssetDatabase::Load(std::type_index type, std::string_view
 }
 
 std::shared_ptr<DataAsset> AssetDatabase::LoadData(std::string_view path, std::string& error) {
+    path = WithoutExtension(path, {".json"});
     auto key = std::make_pair(std::type_index(typeid(DataAsset)), std::string(path));
     if (auto it = _impl->cache.find(key); it != _impl->cache.end())
         return std::static_pointer_cast<DataAsset>(it->second);

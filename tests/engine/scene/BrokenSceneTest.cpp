@@ -187,5 +187,7 @@ TEST_F(BrokenScenes, EarlierRootWins) {
     EXPECT_EQ(AssetDatabase::Get().Load<scenetest::ItemData>("items/TestRope")->Title, "Shadow");
     AssetDatabase::Get().RemoveRoot(root.string());
     AssetDatabase::Get().Clear();
-    EXPECT_EQ(AssetDatabase::Get().Load<scenetest::ItemData>("items/TestRope")->Title, "Rope");
+    auto rope = AssetDatabase::Get().Load<scenetest::ItemData>("items/TestRope");
+    EXPECT_EQ(rope->Title, "Rope");
+    EXPECT_EQ(AssetDatabase::Get().Load<scenetest::ItemData>("items/TestRope.json"), rope);  // one asset
 }
