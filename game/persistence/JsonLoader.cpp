@@ -20,6 +20,15 @@ std::string& Base() {
     return base;
 }
 
+// The transfer engine keeps a request running until it ends; a fetch whose awaiter went away
+// (its owner stopped or was destroyed) ends it at once.
+struct AbortUnlessDone {
+    std::shared_ptr<engine::WebRequest> request;
+    ~AbortUnlessDone() {
+        if (request && !request->IsDone()) request->Abort();
+    }
+};
+
 std::string Lower(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -78,6 +87,7 @@ engine::Task<JsonLoader::Fetched> JsonLoader::Fetch(std::string url, engine::Web
         co_return out;
     }
     std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(url, limits);
+    const AbortUnlessDone guard{request};
     while (!request->IsDone()) co_await engine::NextFrame();
     if (request->Result() == engine::WebResult::Success) {
         out.ok = true;

@@ -52,7 +52,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_TRUE(done) << url;
-        EXPECT_EQ(engine::LiveRoutineFrames(), 0u);
+        EXPECT_EQ(engine::LiveRoutineFrames(), 0);
         return out;
     }
     // Something no load yields, so a task that never wrote its result shows.
@@ -123,6 +123,22 @@ TEST_F(JsonLoaderTest, NoAnswerStillCompletesWithTheDefaultRecord) {
         EXPECT_EQ(Load<WatchAdsData>(url, quick), WatchAdsData{});
         EXPECT_EQ(ErrorLines(), 1);
     }
+}
+
+TEST_F(JsonLoaderTest, StoppingTheAwaitingRoutineReleasesTheTransfer) {
+    LocalHttpServer server;
+    server.Route("/stall", {200, "", true});
+    WatchAdsData out;
+    bool done = false;
+    engine::RoutineHandle h = engine::StartGlobalTask(
+        Capture(JsonLoader::LoadJsonAsType<WatchAdsData>(server.Url("/stall")), &out, &done));
+    for (int i = 0; i < 5; ++i) engine::Runtime::Get().Tick(1.0f / 60.0f);
+    EXPECT_EQ(WebRequest::ActiveCount(), 1);
+    engine::StopRoutine(h);
+    engine::Runtime::Get().Tick(1.0f / 60.0f);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(WebRequest::ActiveCount(), 0);
+    EXPECT_EQ(engine::LiveRoutineFrames(), 0);
 }
 
 TEST_F(JsonLoaderTest, CrossPromotionTakesOnlyHttpsLinks) {
