@@ -104,14 +104,14 @@ std::string AudioClip::ResolvePath(const std::string& path) {
 
 AudioClip::Data AudioClip::Decode(const std::string& file, std::string* error) {
     if (IsWav(file)) {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wavFormat;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
+        if (!SDL_LoadWAV(file.c_str(), &wavFormat, &buf, &len)) {
             if (error) *error = SDL_GetError();
             return nullptr;
         }
-        auto data = Convert(buf, len, spec.format, spec.channels, spec.freq, error);
+        auto data = Convert(buf, len, wavFormat.format, wavFormat.channels, wavFormat.freq, error);
         SDL_FreeWAV(buf);
         return data;
     }
