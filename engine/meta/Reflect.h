@@ -577,7 +577,7 @@ struct TypeBuilder<std::shared_ptr<T>> {
 
 template <typename T>
 struct TypeBuilder<std::vector<T>> {
-    static_assert(!std::is_same_v<T, bool>, "std::vector<bool> cannot be a field; use std::vector<char>");
+    static_assert(!std::is_same_v<T, bool>, "std::vector<bool> cannot be a field; use std::vector<int>");
     static TypeDesc Build() {
         using V = std::vector<T>;
         TypeDesc d;
