@@ -54,7 +54,9 @@ class SceneManager {
 public:
     /// Starts loading scenes/<name>.json; the work runs at the end of the coming frames.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
-    /// Loads at once (tools, tests, start-up). False and `error` (also logged) when it fails.
+    /// Loads at once (tools, tests, start-up), outside the frame: the old scene's objects are
+    /// destroyed inside this call, so components switch scenes with LoadSceneAsync instead.
+    /// False and `error` (also logged) when it fails.
     static bool LoadScene(const std::string& name, std::string* error = nullptr);
 
     /// Reads and builds a scene off to the side without running it, then throws it away: for
