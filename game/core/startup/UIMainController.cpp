@@ -1,0 +1,226 @@
+#include "game/core/startup/UIMainController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/meta/Reflect.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Text.h"
+#include "engine/core/GameObject.h"
+#include "game/core/Managers.h"
+#include "game/core/SingletonType.h"
+#include "game/core/startup/LoadingWindow.h"
+#include "game/localization/Lang.h"
+#include "game/persistence/PrefKeys.h"
+#include "game/windows/WindowsConstants.h"
+#include "game/windows/WindowsManager.h"
+
+namespace game {
+
+using WindowsSystem::Core::IncomingData;
+using WindowsSystem::Core::IWindowView;
+using WindowsSystem::Core::WindowsConstants;
+using WindowsSystem::Core::WindowsManager;
+
+namespace {
+
+constexpr int kTargetFrameRate = 60;
+
+WindowsManager* Windows() { return Managers::WindowsManager(); }
+
+bool LoadingWindowExists() {
+    WindowsManager* windows = Windows();
+    return windows && windows->GetWindowById(WindowsConstants::LOADING) != nullptr;
+}
+
+LoadingWindow* FindLoadingWindow() {
+    WindowsManager* windows = Windows();
+    return windows ? windows->GetWindowById<LoadingWindow>(WindowsConstants::LOADING) : nullptr;
+}
+
+// Waits until the loading window shows 100 %; a loading window that is gone counts as done.
+engine::WaitInstruction UntilLoadingShowsAll() {
+    engine::Ref<LoadingWindow> window(FindLoadingWindow());
+    return engine::WaitUntil([window] { return !window || window->CurrentShowPercent() >= 100.0f; });
+}
+
+// Opens "GameMessage" and puts the text on its label named "Message".
+void ShowMessage(const std::string& text) {
+    engine::Log::Info("flow: message: {}", text);
+    IWindowView* window = Windows()->OpenImmediate(WindowsConstants::GAME_MESSAGE);
+    engine::GameObject* root = window ? window->WindowObject() : nullptr;
+    if (!root) return;
+    for (engine::ui::Text* label : root->GetComponentsInChildren<engine::ui::Text>()) {
+        if (label->gameObject()->Name() != "Message") continue;
+        label->SetText(text);
+        return;
+    }
+}
+
+}  // namespace
+
+UIMainController::LevelHooks& UIMainController::Level() {
+    static LevelHooks hooks;
+    return hooks;
+}
+
+std::function<void(int, const std::string&)>& UIMainController::StartGiftPresenter() {
+    static std::function<void(int, const std::string&)> presenter;
+    return presenter;
+}
+
+void UIMainController::RegisterType() {
+    SingletonClass<UIMainController>("UIMainController")
+        .Field("_windowsRoot", &UIMainController::_windowsRoot)
+        .Field("_graphicRaycaster", &UIMainController::_graphicRaycaster)
+        .Method("LoadLevel", &UIMainController::LoadLevel)
+        .Method("LoadMenu", &UIMainController::LoadMenu)
+        .Method("OnExitFromLevel", &UIMainController::OnExitFromLevel);
+}
+
+void UIMainController::Begin(engine::Routine routine) { engine::StartRoutine(this, std::move(routine)); }
+
+void UIMainController::LoadLevel(const std::string& levelName) {
+    WindowsManager* windows = Windows();
+    if (_loadingLevel || LoadingWindowExists() || !windows) return;
+    engine::Log::Info("flow: loading level {}", levelName);
+    _operation = engine::SceneManager::LoadSceneAsync(levelName);
+    engine::Ref<UIMainController> self(this);
+    std::weak_ptr<engine::AsyncOperation> weakOp = _operation;
+    auto data = std::make_shared<IncomingData>(
+        [self, weakOp, levelName](IWindowView*) {
+            auto op = weakOp.lock();
+            if (!self || !op) return;
+            op->OnCompleted([self, levelName](const engine::AsyncOperation& done) {
+                if (!self) return;
+                if (done.Succeeded())
+                    self->Begin(self->OnLevelLoaded());
+                else
+                    self->Begin(self->OnLevelLoadFailed(levelName, done.Error()));
+            });
+        },
+        [](IWindowView*) { TryReceivedFreeGems(); }, nullptr, nullptr);
+    windows->OpenImmediate(WindowsConstants::LOADING, data);
+    if (LoadingWindow* loading = FindLoadingWindow()) loading->StartReadProgress(_operation);
+    _loadingLevel = true;
+}
+
+engine::Routine UIMainController::OnLevelLoaded() {
+    co_await UntilLoadingShowsAll();
+    if (WindowsManager* windows = Windows()) {
+        windows->CloseAllSpawnedWindows();
+        auto data = std::make_shared<IncomingData>(
+            [](IWindowView*) {
+                if (Level().play) Level().play();
+            },
+            nullptr, nullptr, nullptr);
+        windows->OpenImmediate(WindowsConstants::HUD, data);
+    }
+    _loadingLevel = false;
+    engine::Time::SetTargetFrameRate(kTargetFrameRate);
+    engine::Log::Info("flow: level {} is playing", _operation ? _operation->SceneName() : std::string());
+}
+
+// A level that does not load leaves the running scene (the menu) in place: take the loading
+// window away, give the flow back and tell the player.
+engine::Routine UIMainController::OnLevelLoadFailed(std::string levelName, std::string error) {
+    engine::Log::Error("flow: level {} could not be loaded: {}", levelName, error);
+    if (WindowsManager* windows = Windows()) {
+        if (LoadingWindow* loading = FindLoadingWindow()) loading->StopReadProgress();
+        windows->CloseWindow(WindowsConstants::LOADING);
+        if (!windows->GetWindowById(WindowsConstants::MAIN_MENU)) windows->OpenImmediate(WindowsConstants::MAIN_MENU);
+        ShowMessage(Lang::Get("TEXT_LEVEL_LOAD_FAILED", ESheet::Interface));
+    }
+    _loadingLevel = false;
+    _operation.reset();
+    co_return;
+}
+
+void UIMainController::LoadMenu(float delay) {
+    if (_loadingLevel || LoadingWindowExists()) return;
+    _loadingLevel = true;
+    Begin(LoadMenuRoutine(delay));
+}
+
+engine::Routine UIMainController::LoadMenuRoutine(float delay) {
+    const int delayMs = int(delay * 1000.0f);
+    if (delayMs > 0) co_await engine::WaitForSeconds(float(delayMs) / 1000.0f);
+    WindowsManager* windows = Windows();
+    if (!windows || LoadingWindowExists()) {
+        _loadingLevel = false;
+        co_return;
+    }
+    engine::Log::Info("flow: loading the menu");
+    _operation = engine::SceneManager::LoadSceneAsync(EMPTY_SCENE);
+    windows->CloseAllSpawnedWindows();
+    engine::Ref<UIMainController> self(this);
+    std::weak_ptr<engine::AsyncOperation> weakOp = _operation;
+    auto data = std::make_shared<IncomingData>(
+        [self, weakOp](IWindowView*) {
+            auto op = weakOp.lock();
+            if (!self || !op) return;
+            op->OnCompleted([self](const engine::AsyncOperation&) {
+                if (self) self->Begin(self->OnMenuLoaded());
+            });
+        },
+        nullptr, nullptr, nullptr);
+    windows->OpenImmediate(WindowsConstants::LOADING, data);
+    if (LoadingWindow* loading = FindLoadingWindow()) loading->StartReadProgress(_operation);
+}
+
+engine::Routine UIMainController::OnMenuLoaded() {
+    co_await UntilLoadingShowsAll();
+    if (WindowsManager* windows = Windows()) {
+        windows->CloseAllSpawnedWindows();
+        windows->OpenImmediate(WindowsConstants::MAIN_MENU);
+    }
+    _loadingLevel = false;
+    engine::Time::SetTargetFrameRate(kTargetFrameRate);
+    engine::Log::Info("flow: back in the menu");
+}
+
+void UIMainController::OnExitFromLevel() {
+    engine::PlayerPrefs::SetInt(PrefKeys::CAME_FROM_LEVEL, 1);
+    LoadMenu(0.0f);
+}
+
+void UIMainController::TryReceivedFreeGems() {
+    if (engine::PlayerPrefs::GetInt(PrefKeys::RECEIVED_START_FREE_GEMS) > 0) return;
+    const std::string title = Lang::Get("TITLE_RECEIVED_GEMS", ESheet::Interface);
+    if (StartGiftPresenter()) {
+        StartGiftPresenter()(START_FREE_GEMS, title);
+    } else {
+        engine::PlayerPrefs::SetInt(PrefKeys::GEMS_BALANCE,
+                                    engine::PlayerPrefs::GetInt(PrefKeys::GEMS_BALANCE) + START_FREE_GEMS);
+    }
+    engine::PlayerPrefs::SetInt(PrefKeys::RECEIVED_START_FREE_GEMS, 1);
+    engine::Log::Info("gems: start gift of {} granted", START_FREE_GEMS);
+}
+
+void UIMainController::Update() {
+    if (engine::Input::BackPressed() && !_loadingLevel) OnBackButtonClick();
+}
+
+void UIMainController::OnBackButtonClick() {
+    WindowsManager* windows = Windows();
+    if (!windows) return;  // start-up has not registered the windows yet
+    if (Level().tutorialActive && Level().tutorialActive()) {
+        windows->OpenImmediate(WindowsConstants::GAME_OPTIONS);
+        return;
+    }
+    const std::vector<IWindowView*> spawned = windows->SpawnedWindows();
+    if (!spawned.empty()) {
+        spawned.back()->OnBackButtonClick();
+        return;
+    }
+    if (Level().levelExists && Level().levelExists() && Level().onBackButtonClick) {
+        Level().onBackButtonClick();
+        return;
+    }
+    windows->OpenImmediate(WindowsConstants::QUIT_GAME);
+}
+
+}  // namespace game

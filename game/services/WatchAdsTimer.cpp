@@ -1,0 +1,71 @@
+#include "game/services/WatchAdsTimer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/meta/Reflect.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/persistence/JsonLoader.h"
+#include "game/persistence/PrefKeys.h"
+
+namespace game {
+
+void WatchAdsTimer::RegisterType() {
+    engine::meta::Class<WatchAdsTimer>("WatchAdsTimer").Base<engine::Component>();
+}
+
+std::string WatchAdsTimer::DATA_LINK() { return JsonLoader::Address(WatchAdsData::DocumentPath); }
+
+engine::Task<void> WatchAdsTimer::Initialize() {
+    engine::Ref<WatchAdsTimer> self(this);
+    if (!gameObject()->transform()->Parent()) engine::DontDestroyOnLoad(gameObject());
+    _currentValueSeconds = engine::PlayerPrefs::GetInt(PrefKeys::WATCH_ADS_TIMER_VALUE, 0);
+    ActivateTimer();
+    engine::Log::Info("advert timer: {} s left, loading {}", _currentValueSeconds, DATA_LINK());
+    WatchAdsData data = co_await JsonLoader::LoadJsonAsType<WatchAdsData>(DATA_LINK());
+    if (!self) co_return;
+    _backendData = data;
+    _instance.Reset(this);
+    engine::Log::Info("advert timer: ready (rules version {})", _backendData.Version);
+}
+
+void WatchAdsTimer::ResetTimer() {
+#if defined(__ANDROID__)
+    _currentValueSeconds = _backendData.DelayForWatchAndroid;
+#else
+    _currentValueSeconds = _backendData.DelayForWatchIOS;
+#endif
+    engine::Log::Info("advert timer: reset to {} s", _currentValueSeconds);
+    ActivateTimer();
+}
+
+void WatchAdsTimer::ActivateTimer() {
+    _timerIsActive = true;
+    if (_countdownRunning || !IsActiveAndEnabled()) return;
+    _countdownRunning = true;
+    engine::StartRoutine(this, Countdown());
+}
+
+// The value is stored also when the countdown already ran out: otherwise a finished countdown
+// would leave the last stored value behind and the next run would wait again.
+void WatchAdsTimer::DeactivateTimer() {
+    _timerIsActive = false;
+    engine::PlayerPrefs::SetInt(PrefKeys::WATCH_ADS_TIMER_VALUE, _currentValueSeconds);
+}
+
+void WatchAdsTimer::OnDisable() { _countdownRunning = false; }
+
+void WatchAdsTimer::OnDestroy() { DeactivateTimer(); }
+
+engine::Routine WatchAdsTimer::Countdown() {
+    while (_timerIsActive) {
+        co_await engine::WaitForSeconds(1.0f);
+        if (--_currentValueSeconds < 0) {
+            _currentValueSeconds = 0;
+            _timerIsActive = false;
+        }
+    }
+    _countdownRunning = false;
+}
+
+}  // namespace game
