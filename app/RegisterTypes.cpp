@@ -15,6 +15,7 @@
 #include "game/localization/LocalizationTypes.h"
 #include "game/persistence/PersistenceTypes.h"
 #include "game/utils/UtilsTypes.h"
+#include "game/windows/WindowsRegistration.h"
 
 namespace app {
 
@@ -35,6 +36,7 @@ void RegisterAllTypes() {
     game::utils::RegisterTypes();
     game::persistence::RegisterTypes();
     game::localization::RegisterTypes();
+    game::windows::RegisterTypes();
 }
 
 }  // namespace app
