@@ -1,0 +1,86 @@
+#pragma once
+// What a level asks of the subsystems around it: the HUD window, the scene controller, the
+// puzzle controller, hints, sound, vibration, achievements and the rewarded advert. Those
+// subsystems install their parts at start-up; an empty slot does nothing (or logs), so a level
+// also plays with none of them present (tests, the validator).
+#include "engine/event/Event.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class AudioClip;
+class Component;
+}  // namespace engine
+
+namespace game {
+
+/// The rewarded advert as the level's completion uses it.
+class ILevelAdverts {
+public:
+    virtual ~ILevelAdverts() = default;
+    virtual void ShowRewardedVideo() = 0;
+
+    engine::Event<> OnAdsFailed;
+    engine::Event<> OnAdsSkipped;
+    engine::Event<> OnAdsFinished;
+    engine::Event<const std::string&> OnAdsDidError;
+};
+
+/// The desktop stand-in: never has an advert ready, so it reports a failure at once.
+class DesktopLevelAdverts final : public ILevelAdverts {
+public:
+    void ShowRewardedVideo() override;
+};
+
+struct LevelHooks {
+    // HUD window
+    std::function<void()> showHud;
+    std::function<void(bool)> enableBackButton;
+    /// DisableUIButtons: true hides the back and hint buttons, false shows both.
+    std::function<void(bool)> hideUIButtons;
+    std::function<void()> hudLevelCompleted;
+    std::function<void()> enableInventoryButton;
+    std::function<void(bool)> showInventoryBar;
+    std::function<void()> clearInventoryBar;
+    std::function<void()> clearTutorialText;
+    std::function<void(const std::string& windowId)> openWindow;
+
+    // scene controller
+    std::function<void(float delay)> loadMenu;
+    /// Leaves the level at once (stores "cameFromLevel" and loads the menu).
+    std::function<void()> exitToMenu;
+
+    // puzzle controller
+    std::function<void(engine::Component* activator)> showPuzzle;
+    std::function<void()> hideActivePuzzle;
+    std::function<void()> clearPuzzles;
+    std::function<bool()> isPuzzleCompleting;
+
+    // hints
+    std::function<void()> showHint;
+
+    // sound and feedback
+    std::function<bool()> soundOn;
+    std::function<void(std::shared_ptr<engine::AudioClip>, bool vibrate, float volume)> playSound;
+    std::function<void()> vibrate;
+    std::function<void()> vibrateSoft;
+
+    // games service
+    std::function<void(const std::string& achievementId)> unlockAchievement;
+
+    /// The rewarded advert (the desktop stand-in when none is installed).
+    std::shared_ptr<ILevelAdverts> adverts;
+    /// Longest wait for an advert outcome before the level goes on to the menu (seconds).
+    float advertTimeout = 30.0f;
+};
+
+/// The process's hooks.
+LevelHooks& Hooks();
+/// Back to empty hooks and the desktop advert (tests).
+void ResetHooks();
+/// The installed advert, made on first use.
+ILevelAdverts& Adverts();
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// The level's inventory as the level runtime sees it: items keyed by slot, with add, remove and
+// combine notifications. The inventory subsystem's model takes its place behind this surface.
+#include "engine/event/Event.h"
+#include "engine/meta/DataAsset.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace game {
+
+class LevelInventory {
+public:
+    using Item = std::shared_ptr<engine::DataAsset>;
+
+    /// Puts the item into the first free slot (an item already held is not added twice).
+    void AddItem(const Item& item);
+    void RemoveItem(const Item& item);
+    /// Combines the items of two slots through the installed recipe (none: nothing happens).
+    void Combine(int a, int b);
+    bool Contains(const engine::DataAsset* item) const;
+    const std::map<int, Item>& Items() const { return _items; }
+    void Clear() { _items.clear(); }
+
+    /// (slot, item)
+    engine::Event<int, const Item&> OnAddItem;
+    engine::Event<int, const Item&> OnRemoveItem;
+    /// The item a combination made.
+    engine::Event<const Item&> OnItemCombine;
+
+    /// Recipe lookup: the result of combining two items, or null when they do not combine.
+    std::function<Item(const Item&, const Item&)> recipe;
+
+private:
+    std::map<int, Item> _items;
+};
+
+}  // namespace game
