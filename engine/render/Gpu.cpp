@@ -48,28 +48,24 @@ layout(location = 7) in vec4 iM3;
 layout(location = 8) in vec4 iBase;
 layout(location = 9) in vec4 iEmission;
 layout(location = 10) in vec4 iParams;  // dither, metallic, smoothness, cutoff
-layout(location = 11) in vec3 iN0;      // normal matrix (inverse transpose of the model's 3x3)
-layout(location = 12) in vec3 iN1;
-layout(location = 13) in vec3 iN2;
+layout(location = 11) in vec3 iInvScaleSq;  // 1 / scale^2 per axis, for the normals
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 flat out vec3 vEmission;
-out vec4 vShadow;
 flat out vec4 vParams;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 world = m * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(iN0, iN1, iN2) * aNormal;
+    // For a rotation-and-scale matrix M = R S the normal matrix R S^-1 equals M S^-2.
+    vNormal = mat3(m) * (aNormal * iInvScaleSq);
     vUV = aUV;
     vColor = aColor * iBase;
     vEmission = iEmission.rgb;
     vParams = iParams;
-    vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
 )";
@@ -80,7 +76,7 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 flat in vec3 vEmission;
-in vec4 vShadow;
+uniform mat4 uLightViewProj;
 flat in vec4 vParams;
 uniform sampler2D uTex;
 uniform int uTextured;         // 0: the white default, skip the fetch
@@ -113,7 +109,10 @@ float Bayer4(vec2 p) {
 
 float ShadowFactor(vec3 n, vec3 l) {
     if (uShadowMode == 0) return 1.0;
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    // Worked out here rather than passed from the vertex stage: one varying less to set up per
+    // triangle, and only fragments that face the shadowing light pay for it.
+    vec4 shadow = uLightViewProj * vec4(vWorld, 1.0);
+    vec3 p = shadow.xyz / shadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0008);
     p.z -= bias;
@@ -260,9 +259,9 @@ struct Instance {
     float base[4];
     float emission[4];
     float params[4];
-    float normal[12];  // three columns, padded to vec4
+    float invScaleSq[4];
 };
-static_assert(sizeof(Instance) == 40 * sizeof(float));
+static_assert(sizeof(Instance) == 32 * sizeof(float));
 
 struct QuadVertex {
     float pos[3];
@@ -385,7 +384,7 @@ Gpu* g_gpu = nullptr;
 
 void SetupInstanceAttributes(size_t offsetBytes) {
     glBindBuffer(GL_ARRAY_BUFFER, g_gpu->instanceVbo);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 8; ++i) {
         GLuint loc = GLuint(4 + i);
         glEnableVertexAttribArray(loc);
         glVertexAttribPointer(loc, i < 7 ? 4 : 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -403,13 +402,11 @@ void ToInstance(Instance& inst, const Matrix4& m, const Color& base, const Color
     inst.params[1] = metallic;
     inst.params[2] = smoothness;
     inst.params[3] = cutoff;
-    glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
     for (int c = 0; c < 3; ++c) {
-        inst.normal[c * 4 + 0] = n[c].x;
-        inst.normal[c * 4 + 1] = n[c].y;
-        inst.normal[c * 4 + 2] = n[c].z;
-        inst.normal[c * 4 + 3] = 0.0f;
+        float len2 = glm::dot(Vector3(m[c]), Vector3(m[c]));
+        inst.invScaleSq[c] = len2 > 1e-20f ? 1.0f / len2 : 0.0f;
     }
+    inst.invScaleSq[3] = 0.0f;
 }
 
 // Material value with the renderer's block taking precedence.
