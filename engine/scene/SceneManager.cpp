@@ -102,14 +102,6 @@ State& S() {
 
 void StepLoads();
 
-// Loads waiting when the world is reset (between tests) are dropped quietly: their completion
-// callbacks may point into a test that has ended. Uses the core's reset hook once it has one.
-template <typename R>
-void DropLoadsOnReset(R& rt) {
-    if constexpr (requires { rt.AddResetListener(std::function<void()>()); })
-        rt.AddResetListener([] { S().queue.clear(); });
-}
-
 void Hook() {
     State& s = S();
     if (s.hooked) return;
@@ -117,7 +109,9 @@ void Hook() {
     Runtime& rt = Runtime::Get();
     rt.AddActiveSceneChangedListener([](Scene* prev, Scene* next) { S().activeChanged.Invoke(prev, next); });
     rt.AddSystem(FramePhase::EndOfFrame, 0, "scene loads", [] { StepLoads(); });
-    DropLoadsOnReset(rt);
+    // Loads waiting when the world is reset (between tests) are dropped quietly: their completion
+    // callbacks may point into a test that has ended.
+    rt.AddResetListener([] { S().queue.clear(); });
 }
 
 bool Fail(Load& l, std::string error) {

@@ -154,3 +154,23 @@ TEST_F(SceneFixture, EventOutlivesAnOwnerItsCallDestroys) {
     EXPECT_EQ(listened, 1);
     EXPECT_EQ(Log::History().size(), 1u);
 }
+
+TEST_F(SceneFixture, LoadsFromBeforeAResetAreDropped) {
+    Frame();
+    Frame();
+    int stale = 0;
+    auto interrupted = SceneManager::LoadSceneAsync("TestRoom");
+    interrupted->OnCompleted([&](const AsyncOperation&) { ++stale; });
+    Frame();  // under way
+    Runtime::Get().Reset();
+
+    auto op = SceneManager::LoadSceneAsync("TestHall");
+    for (int frame = 0; frame < 20 && !op->IsDone(); ++frame) Frame();
+    ASSERT_TRUE(op->Succeeded()) << op->Error();
+    for (int frame = 0; frame < 20; ++frame) Frame();
+    EXPECT_EQ(stale, 0);
+    EXPECT_FALSE(interrupted->IsDone());
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "TestHall");
+    EXPECT_EQ(GameObject::Find("Room"), nullptr);
+    EXPECT_FALSE(SceneManager::IsLoading());
+}
