@@ -18,6 +18,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/script/ScriptRecorder.h"
 #include "engine/script/ScriptRunner.h"
+#include "game/core/startup/GameInitializer.h"
 #include "game/persistence/JsonLoader.h"
 
 #include <fmt/format.h>
@@ -132,6 +133,7 @@ int RunApp(const AppOptions& options) {
             status = kExitUsage;
         }
     } else {
+        game::GameInitializer::LevelAfterStart() = options.level;
         OpenStartScene();
     }
 

@@ -58,6 +58,7 @@ Options:
   --size WxH           screen size in pixels (headless) or window size (windowed)
   --frames N           stop after N frames (exit 0, or 1 if a script is still running)
   --scene NAME         open this scene instead of the start scene ("Level1" or "scenes/Level1")
+  --level NAME         start normally and, once the main menu is up, play this level ("Level2")
   --data-dir DIR       where preferences live (default $XDG_DATA_HOME/bramblequest, else
                        ~/.local/share/bramblequest); created when missing
   --lang CODE          play in this language ("en", "de", "ja", ...) instead of the system's
@@ -127,6 +128,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
             out.seed = uint64_t(n);
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
+        } else if (a == "--level") {
+            if (!value(out.level)) return false;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (a == "--lang") {
@@ -161,6 +164,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
             error = fmt::format("unknown option '{}' (see --help)", a);
             return false;
         }
+    }
+    if (!out.level.empty() && !out.scene.empty()) {
+        error = "--level plays a level after the normal start; it cannot go with --scene";
+        return false;
     }
     if (out.demo && !out.script.empty()) {
         error = "--demo and --script both choose what to play; give one";

@@ -21,6 +21,7 @@ struct AppOptions {
     int width = 0, height = 0;  ///< --size; 0 = the backend's default
     std::optional<int64_t> frames;
     std::string scene;
+    std::string level;  ///< --level: played once the main menu is up
     std::string dataDir;
     std::string lang;
     std::optional<uint64_t> seed;

@@ -11,9 +11,12 @@
 #include "engine/scene/RegisterTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UITypes.h"
+#include "game/audio/AudioTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/core/startup/StartupTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/persistence/PersistenceTypes.h"
+#include "game/services/ServicesTypes.h"
 #include "game/utils/UtilsTypes.h"
 #include "game/windows/WindowsRegistration.h"
 
@@ -36,7 +39,10 @@ void RegisterAllTypes() {
     game::utils::RegisterTypes();
     game::persistence::RegisterTypes();
     game::localization::RegisterTypes();
+    game::audio::RegisterTypes();
+    game::services::RegisterTypes();
     game::windows::RegisterTypes();
+    game::startup::RegisterTypes();
 }
 
 }  // namespace app

@@ -16,6 +16,8 @@ public:
     void LoadScene(const std::string& sceneName);
     /// Moves to "Level" + sceneId through UIMainController.
     void LoadScene(int sceneId);
+    /// Leaves the running level for the menu, as the level's exit does.
+    void ExitLevel();
 };
 
 }  // namespace game
