@@ -196,9 +196,12 @@ bool ResolveAndActivate(Load& l) {
     for (Transform* t : roots) t->SetParent(nullptr, false);
     DestroyImmediate(holder);
     rt.SetActiveScene(l.scene);
+    // Asked before the loop: the first call makes the keep-across-loads scene, which would
+    // grow the list being walked.
+    Scene* keep = rt.DontDestroyOnLoadScene();
     std::vector<Scene*> old;
     for (auto& s : rt.Scenes())
-        if (s.get() != l.scene && s.get() != rt.DontDestroyOnLoadScene()) old.push_back(s.get());
+        if (s.get() != l.scene && s.get() != keep) old.push_back(s.get());
     for (Scene* s : old) rt.UnloadScene(s);
     rt.EndLifecycleBatch();
     return true;
