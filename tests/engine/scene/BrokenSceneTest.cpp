@@ -145,6 +145,7 @@ TEST_F(BrokenScenes, AsyncLoadFailingMidwayLeavesNothing) {
         {"name": "D", "components": [{"type": "Switch", "Count": true}]}]})");
     Load("TestHall");
     Scene* running = SceneManager::GetActiveScene();
+    const size_t scenes = Runtime::Get().Scenes().size();
     const size_t components = Runtime::Get().LiveComponentCount();
     SceneManager::SetObjectsPerFrame(1);
     auto op = SceneManager::LoadSceneAsync("Broken");
@@ -157,18 +158,19 @@ TEST_F(BrokenScenes, AsyncLoadFailingMidwayLeavesNothing) {
     EXPECT_NE(op->Error().find("object 'D', key 'Switch.Count'"), std::string::npos) << op->Error();
     EXPECT_EQ(op->GetScene(), nullptr);
     EXPECT_EQ(SceneManager::GetActiveScene(), running);
-    EXPECT_EQ(Runtime::Get().Scenes().size(), 1u);
+    EXPECT_EQ(Runtime::Get().Scenes().size(), scenes);
     EXPECT_EQ(Runtime::Get().LiveComponentCount(), components);
 }
 
 TEST_F(BrokenScenes, BrokenPrefabInstantiatesNothing) {
     Load("TestHall");
+    const size_t scenes = Runtime::Get().Scenes().size();
     std::string checkError;
     EXPECT_TRUE(SceneManager::CheckPrefab("prefabs/TestLamp", &checkError)) << checkError;
     EXPECT_TRUE(SceneManager::CheckScene("TestRoom", &checkError)) << checkError;
     EXPECT_FALSE(SceneManager::CheckPrefab("prefabs/Bad", &checkError));
     EXPECT_NE(checkError.find("prefabs/Bad.json: object 'Bad/Knob'"), std::string::npos) << checkError;
-    EXPECT_EQ(Runtime::Get().Scenes().size(), 1u);
+    EXPECT_EQ(Runtime::Get().Scenes().size(), scenes);  // the checks' scratch scenes are gone
     const size_t components = Runtime::Get().LiveComponentCount();
     auto prefab = AssetDatabase::Get().Load<Prefab>("prefabs/Bad");
     ASSERT_TRUE(prefab);
