@@ -35,6 +35,8 @@ struct Copier {
     }
 
     GameObject* CopyTree(const GameObject& src, Transform* parent) {
+        // Taken before the copy exists: it may be going under the template itself.
+        const std::vector<Transform*> children = src.transform()->Children();
         const auto* srcRect = dynamic_cast<const RectTransform*>(src.transform());
         GameObject* go =
             srcRect ? GameObject::CreateUI(src.Name(), parent) : GameObject::Create(src.Name(), parent);
@@ -76,8 +78,7 @@ struct Copier {
             map[Key(c->Id())] = dst;
             copies.push_back({dst, cls});
         }
-        // Children by id: a template child cannot vanish mid-copy, but keep the walk simple.
-        for (Transform* child : src.transform()->Children())
+        for (Transform* child : children)
             if (!child->gameObject()->IsDestroyPending()) CopyTree(*child->gameObject(), t);
         return go;
     }

@@ -60,6 +60,11 @@ TEST_F(SceneFixture, InstantiateKeepsCallsOutOfTheTreeAndCopiesState) {
     EXPECT_FALSE(copy->ActiveSelf());                    // "crate" meant the crate itself: now the copy
     EXPECT_TRUE(crate->ActiveSelf());
 
+    // Under the template itself: the copy holds one crate's worth, not a copy of itself.
+    GameObject* inner = Instantiate(*crate, crate->transform());
+    EXPECT_EQ(inner->transform()->ChildCount(), 0);
+    EXPECT_EQ(crate->transform()->ChildCount(), 1);
+
     // A disabled component stays disabled, and an inactive object inactive.
     GameObject* leverCopy = Instantiate(*lever);
     EXPECT_FALSE(leverCopy->ActiveSelf());
