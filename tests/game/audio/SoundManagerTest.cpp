@@ -87,6 +87,9 @@ TEST_F(SoundManagerTest, ThePiecePlayingRestartsFromItsBeginningOnTheSameSource)
     EXPECT_LT(music->Volume(), 0.05f);
     Seconds(1.5f);
     EXPECT_FLOAT_EQ(music->Volume(), 1.0f);
+
+    EnterScene("Level7");
+    Seconds(0.2f);  // the run ends mid cross-fade: teardown copes with the fading source
 }
 
 TEST_F(SoundManagerTest, ScenesNameTheirPiece) {
