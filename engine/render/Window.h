@@ -45,7 +45,9 @@ public:
     /// Opens the window and its GL context; true on success. Sets Screen to the play area and
     /// Screen::SetRenderingAvailable(true). Logs why when it fails (the app may go headless).
     static bool Open(const WindowConfig& config = {});
-    /// Closes the window and releases every GL resource; Screen keeps its last size.
+    /// Closes the window and releases every GL resource; Screen keeps its last size. SDL video
+    /// stays initialised and the GL driver loaded until the process ends (reloading it leaks
+    /// inside the driver where LeakSanitizer can no longer name it).
     static void Close();
     static bool IsOpen();
 
