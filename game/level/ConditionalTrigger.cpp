@@ -49,7 +49,7 @@ void ConditionalTrigger::ResetAll() {
 }
 
 void ConditionalTrigger::CheckConditions() {
-    // By index: a success call may add conditions or reset this trigger.
+    // By index: a success call may reset this trigger.
     for (size_t i = 0; i < _conditions.size(); ++i) {
         Condition& c = _conditions[i];
         if (c.Success) continue;
@@ -57,8 +57,7 @@ void ConditionalTrigger::CheckConditions() {
                    (c.DontCheckState || c.State == _state) && (c.DontCheckCounter || c.Counter == _counter);
         if (!met) continue;
         c.Success = true;
-        engine::SceneEvent<> onSuccess = c.OnSuccess;
-        onSuccess.Invoke();
+        c.OnSuccess.Invoke();
     }
 }
 
