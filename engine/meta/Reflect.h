@@ -30,7 +30,9 @@
 // (authored as Euler degrees [x, y, z]), Color (= Vector4; [r, g, b, a] or "#rrggbb[aa]"),
 // registered enums, Ref<GameObject / component class / interface> ({"ref": "id"}),
 // std::shared_ptr<Asset> ({"asset": "path"}), std::vector of these, registered structs,
-// SceneEvent<> and SceneEvent<T>. GameObject ("SetActive", "SetName", "Destroy"), Component
+// SceneEvent<> and SceneEvent<T>. A method argument may also be an object pointer (files
+// give a {"ref": ...}; the call gets the live object or null). GameObject ("SetActive", "SetName",
+// "Destroy"), Component
 // ("SetEnabled", "Destroy") and Transform come registered. Methods are looked up once when a file loads,
 // never per call.
 #include "engine/core/Math.h"
@@ -301,6 +303,21 @@ BQ_META_METHOD_TRAITS(, noexcept)
 BQ_META_METHOD_TRAITS(const, noexcept)
 #undef BQ_META_METHOD_TRAITS
 
+// How a method argument travels: as itself, or, for an object pointer (AudioSource*), as a
+// Ref that is read when the call happens (a file cannot hold a raw pointer).
+template <typename A>
+struct ArgOf {
+    using Stored = std::remove_cvref_t<A>;
+    static decltype(auto) Pass(const Stored& v) { return v; }
+};
+template <typename A>
+requires std::is_pointer_v<std::remove_cvref_t<A>>
+struct ArgOf<A> {
+    using Target = std::remove_pointer_t<std::remove_cvref_t<A>>;
+    using Stored = Ref<std::remove_const_t<Target>>;
+    static Target* Pass(const Stored& v) { return v.Get(); }
+};
+
 template <typename T, typename F>
 MethodInfo MakeMethod(std::string name, F fn) {
     using Tr = MethodTraits<F>;
@@ -312,7 +329,7 @@ MethodInfo MakeMethod(std::string name, F fn) {
         m.invoke = [fn](Object* target, const void*) { (static_cast<C*>(Downcast<T>(target))->*fn)(); };
     } else {
         using A = typename Tr::Arg;
-        using D = std::remove_cvref_t<A>;
+        using D = typename ArgOf<A>::Stored;
         m.arg = &TypeOf<D>();
         m.invoke = [fn](Object* target, const void* arg) {
             C* self = static_cast<C*>(Downcast<T>(target));
@@ -321,7 +338,7 @@ MethodInfo MakeMethod(std::string name, F fn) {
                 D copy = value;  // the fixed argument stays as the file gave it
                 (self->*fn)(copy);
             } else {
-                (self->*fn)(value);
+                (self->*fn)(ArgOf<A>::Pass(value));
             }
         };
     }
@@ -340,11 +357,15 @@ MethodInfo MakeFunctionMethod(std::string name, std::function<R(Self, A...)> fn)
     if constexpr (sizeof...(A) == 0) {
         m.invoke = [fn](Object* target, const void*) { fn(*Downcast<T>(target)); };
     } else {
-        using D = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
+        using Arg = std::tuple_element_t<0, std::tuple<A...>>;
+        using D = typename ArgOf<Arg>::Stored;
         m.arg = &TypeOf<D>();
         m.invoke = [fn](Object* target, const void* arg) {
             D copy = *static_cast<const D*>(arg);
-            fn(*Downcast<T>(target), copy);
+            if constexpr (std::is_pointer_v<std::remove_cvref_t<Arg>>)
+                fn(*Downcast<T>(target), ArgOf<Arg>::Pass(copy));
+            else
+                fn(*Downcast<T>(target), copy);
         };
     }
     return m;

@@ -34,6 +34,9 @@ public:
     int Count = 0;
     void Mark(int n) { Count += n; }
     void Ping() override { ++Count; }
+    void Poke(Marker* other) {
+        if (other) other->Count += 10;
+    }
 };
 
 struct Sample {
@@ -64,7 +67,9 @@ void RegisterSampleTypes() {
         .Base<Component>()
         .Field("Count", &Marker::Count)
         .Method("Mark", &Marker::Mark)
-        .Method("Ping", &Marker::Ping);
+        .Method("Ping", &Marker::Ping)
+        .Method("Poke", &Marker::Poke)
+        .Function("Add", [](Marker& m, std::string& digits) { m.Count += std::stoi(digits); });
     meta::Struct<Sample>("Sample")
         .Field("Flag", &Sample::Flag)
         .Field("Count", &Sample::Count)
@@ -245,6 +250,13 @@ TEST_F(DecodeTest, FieldValuesGoodAndBad) {
              s.OnValue.Invoke(5);  // the first call receives the event's value, the second its own
              EXPECT_EQ(t.marker->Count, 105);
          }},
+        {R"({"OnDone": [{"target": {"ref": "lid"}, "component": "Marker", "method": "Poke", "arg": {"ref": "door"}},
+                        {"target": {"ref": "door"}, "component": "Marker", "method": "Add", "arg": "7"}]})",
+         nullptr,
+         [](const Sample& s, DecodeTest& t) {
+             s.OnDone.Invoke();  // an object-pointer argument arrives as the live object
+             EXPECT_EQ(t.marker->Count, 17);
+         }},
         {R"({"OnDone": [{"target": {"ref": "door"}, "component": "Marker", "method": "Jump"}]})",
          "OnDone[0].method: unknown method 'Jump' on Marker", nullptr},
         {R"({"OnDone": [{"target": {"ref": "door"}, "component": "Marker", "method": "Mark", "arg": "three"}]})",
@@ -299,7 +311,7 @@ TEST_F(DecodeTest, RegistryKnowsInheritedMembersAndIgnoresRepeats) {
     RegisterSampleTypes();  // a second registration changes nothing
     const meta::ClassInfo* cls = meta::Registry::Get().FindClass("Marker");
     ASSERT_NE(cls, nullptr);
-    EXPECT_EQ(cls->OwnMethods().size(), 2u);
+    EXPECT_EQ(cls->OwnMethods().size(), 4u);
     EXPECT_NE(cls->FindMethod("SetEnabled"), nullptr);  // from Component
     EXPECT_TRUE(cls->IsComponent());
     EXPECT_EQ(meta::Registry::Get().ClassOf(*marker), cls);
