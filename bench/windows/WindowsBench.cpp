@@ -1,0 +1,94 @@
+// Opening a window: instantiating its template under the windows root, the open call, and the
+// first frame's layout, labels and animation sample (no drawing: headless). One case per id.
+#include "engine/anim/PlayableDirector.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/RegisterTypes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UITypes.h"
+#include "game/localization/LocalizationTypes.h"
+#include "game/windows/IWindowView.h"
+#include "game/windows/WindowsConstants.h"
+#include "game/windows/WindowsDataBase.h"
+#include "game/windows/WindowsManager.h"
+#include "game/windows/WindowsRegistration.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace WindowsSystem::Core;
+
+const char* const kIds[] = {WindowsConstants::MAIN_MENU, WindowsConstants::LOADING,     WindowsConstants::HUD,
+                            WindowsConstants::GAME_OPTIONS, WindowsConstants::HINT,    WindowsConstants::SETTINGS,
+                            WindowsConstants::MENU_OPTIONS, WindowsConstants::QUIT_GAME, WindowsConstants::GAME_MESSAGE,
+                            WindowsConstants::MORE_GAMES};
+
+void Setup() {
+    static const bool done = [] {
+        engine::Log::SetEcho(false);
+        engine::scene::RegisterTypes();
+        engine::render::RegisterTypes();
+        engine::anim::RegisterTypes();
+        engine::ui::RegisterTypes();
+        game::localization::RegisterTypes();
+        game::windows::RegisterTypes();
+        engine::Screen::Set(1920, 1080);
+        return true;
+    }();
+    (void)done;
+}
+
+void OpenWindow(benchmark::State& state) {
+    Setup();
+    const char* id = kIds[state.range(0)];
+    state.SetLabel(id);
+    engine::Runtime& rt = engine::Runtime::Get();
+    rt.Reset();
+    rt.SetActiveScene(rt.CreateScene("Bench"));
+    engine::GameObject* canvas = engine::GameObject::CreateUI("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    auto* root = static_cast<engine::RectTransform*>(engine::GameObject::CreateUI("Windows", canvas->transform())->transform());
+    root->SetAnchorMin({0, 0});
+    root->SetAnchorMax({1, 1});
+    root->SetSizeDelta({0, 0});
+    auto db = engine::AssetDatabase::Get().Load<WindowsDataBase>("windows/WindowsDataBase");
+    if (!db) {
+        state.SkipWithError("no windows database");
+        return;
+    }
+    // Assets load once per run; this measures what every later opening costs.
+    {
+        WindowsManager warm;
+        warm.SetWindowsDataBase(db);
+        warm.Init(root);
+        if (IWindowView* w = warm.OpenImmediate(id)) engine::DestroyImmediate(w->WindowObject());
+    }
+    for (auto _ : state) {
+        WindowsManager manager;
+        manager.SetWindowsDataBase(db);
+        manager.Init(root);
+        IWindowView* window = manager.OpenImmediate(id);
+        rt.Tick(1.0f / 60.0f);
+        benchmark::DoNotOptimize(window);
+        state.PauseTiming();
+        if (!window) {
+            // A template whose window class lives in another module, not linked here.
+            state.SkipWithError("the window was not made (see the log)");
+            break;
+        }
+        if (window) engine::DestroyImmediate(window->WindowObject());
+        engine::StopAllRoutines();
+        state.ResumeTiming();
+    }
+    rt.Reset();
+}
+BENCHMARK(OpenWindow)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
