@@ -163,11 +163,6 @@ void GameInitializer::OnMenuWindowOpen(IWindowView* window) {
     engine::Log::Info("startup: main menu interactive after {:.0f} ms ({:.0f} ms fixed waits, {:.0f} ms network)",
                       totalMs, _fixedWaitMs, _networkMs);
     engine::StartRoutine(this, HideStartLoadingScreen());
-    if (!LevelAfterStart().empty()) {
-        const std::string level = std::exchange(LevelAfterStart(), std::string());
-        engine::Log::Info("startup: playing {} as asked on the command line", level);
-        if (UIMainController* ui = UIMainController::Instance()) ui->LoadLevel(level);
-    }
 }
 
 engine::Routine GameInitializer::HideStartLoadingScreen() {
@@ -183,6 +178,11 @@ engine::Routine GameInitializer::HideStartLoadingScreen() {
 
 void GameInitializer::OnLoadingComplete() {
     engine::Log::Info("startup: start loading screen hidden");
+    if (!LevelAfterStart().empty()) {
+        const std::string level = std::exchange(LevelAfterStart(), std::string());
+        engine::Log::Info("startup: playing {} as asked on the command line", level);
+        if (UIMainController* ui = UIMainController::Instance()) ui->LoadLevel(level);
+    }
     if (engine::GameObject* cover = _StartLoadingScreenCanvas.Get()) engine::Destroy(cover);
     engine::Destroy(gameObject());
 }

@@ -47,14 +47,14 @@ engine::WaitInstruction UntilLoadingShowsAll() {
     return engine::WaitUntil([window] { return !window || window->CurrentShowPercent() >= 100.0f; });
 }
 
-// Opens "GameMessage" and puts the text on its label named "Message".
+// Opens "GameMessage" and puts the text on its message label.
 void ShowMessage(const std::string& text) {
     engine::Log::Info("flow: message: {}", text);
     IWindowView* window = Windows()->OpenImmediate(WindowsConstants::GAME_MESSAGE);
     engine::GameObject* root = window ? window->WindowObject() : nullptr;
     if (!root) return;
     for (engine::ui::Text* label : root->GetComponentsInChildren<engine::ui::Text>()) {
-        if (label->gameObject()->Name() != "Message") continue;
+        if (label->gameObject()->Name() != "MessageText") continue;
         label->SetText(text);
         return;
     }
@@ -129,7 +129,11 @@ engine::Routine UIMainController::OnLevelLoaded() {
 engine::Routine UIMainController::OnLevelLoadFailed(std::string levelName, std::string error) {
     engine::Log::Error("flow: level {} could not be loaded: {}", levelName, error);
     if (WindowsManager* windows = Windows()) {
-        if (LoadingWindow* loading = FindLoadingWindow()) loading->StopReadProgress();
+        if (LoadingWindow* loading = FindLoadingWindow()) {
+            loading->StopReadProgress();
+            // No level was entered, so closing this loading window grants no start gift.
+            if (loading->IncomingData()) loading->IncomingData()->onWindowClose = nullptr;
+        }
         windows->CloseWindow(WindowsConstants::LOADING);
         if (!windows->GetWindowById(WindowsConstants::MAIN_MENU)) windows->OpenImmediate(WindowsConstants::MAIN_MENU);
         ShowMessage(Lang::Get("TEXT_LEVEL_LOAD_FAILED", ESheet::Interface));

@@ -1,0 +1,148 @@
+#include "tests/game/core/startup/StartupFixture.h"
+
+#include "engine/core/Time.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/GameSettings.h"
+#include "game/core/startup/GameInitializer.h"
+#include "game/core/startup/StartManagersInitializer.h"
+#include "game/core/startup/UIMainController.h"
+#include "game/persistence/SettingsManager.h"
+#include "game/services/WatchAdsTimer.h"
+#include "game/utils/InvokeHelper.h"
+
+#include <cstdlib>
+
+namespace startup_test {
+namespace {
+
+using engine::PlayerPrefs;
+
+engine::ui::CanvasGroup* Cover() {
+    engine::GameObject* go = engine::GameObject::Find("StartLoadingScreen");
+    return go ? go->GetComponent<engine::ui::CanvasGroup>() : nullptr;
+}
+
+using GameInitializerTest = StartupFixture;
+
+TEST_F(GameInitializerTest, BringsTheServicesUpInOrderBehindTheCoverAndOpensTheMenu) {
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Start", &error)) << error;
+    ASSERT_NE(Cover(), nullptr);
+
+    // Nothing can open a window before the registry is filled, after both timed waits.
+    Frames(65);
+    EXPECT_EQ(Windows(), nullptr);
+    EXPECT_FLOAT_EQ(Cover()->Alpha(), 1.0f);
+    const int more = RunUntil([] { return IsOpen("MainMenu"); });
+    ASSERT_GE(more, 0) << "the main menu never opened";
+
+    const char* steps[] = {"startup: gems currency ready",           "startup: games service sign-in started",
+                           "startup: tracking consent listener created", "startup: advert service started",
+                           "startup: advert timer ready",            "startup: more games ready",
+                           "startup: managers registered",           "startup: opening the main menu",
+                           "startup: main menu interactive after"};
+    int previous = -1;
+    for (const char* step : steps) {
+        const int at = LogIndex(step);
+        EXPECT_GT(at, previous) << step;
+        previous = at;
+    }
+    ASSERT_NE(game::Managers::GameSettings(), nullptr);
+    EXPECT_EQ(game::Managers::GameSettings()->Version(), 1);
+    EXPECT_TRUE(game::InvokeHelper::HasInstance());
+    EXPECT_EQ(engine::Time::targetFrameRate(), 60);
+    ASSERT_NE(game::WatchAdsTimer::Instance(), nullptr);
+    EXPECT_EQ(game::WatchAdsTimer::Instance()->BackendData(), game::WatchAdsData{});
+
+    // The cover lets taps through at once and fades over about two thirds of a second, then
+    // goes together with the initializer.
+    ASSERT_NE(Cover(), nullptr);
+    EXPECT_FALSE(Cover()->BlocksRaycasts());
+    Frames(20);
+    ASSERT_NE(Cover(), nullptr);
+    EXPECT_NEAR(Cover()->Alpha(), 1.0f - 1.5f * 20 / 60.0f, 0.03f);
+    EXPECT_GE(RunUntil([] { return engine::GameObject::Find("StartLoadingScreen") == nullptr; }, 60), 0);
+    EXPECT_EQ(engine::GameObject::Find("GameInitializer"), nullptr);
+    EXPECT_TRUE(game::UIMainController::HasInstance());
+}
+
+TEST_F(GameInitializerTest, SignInLinesKeepThePlayerPrivate) {
+    ASSERT_GE(StartGame(), 0);
+    const int line = LogIndex("OnProcessAuthentication (local user): ");
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(engine::Log::History()[line], "OnProcessAuthentication (local user): True | (hidden) | (hidden) | Offline");
+    EXPECT_GE(LogIndex("OnProcessAuthentication: <color=yellow>authenticated: True</color>, message: "), 0);
+    EXPECT_EQ(LogIndex("local:"), -1);
+}
+
+TEST_F(GameInitializerTest, ProgressVersionRule) {
+    struct Case {
+        const char* name;
+        int stored;  // -1: nothing stored
+        int build;
+        bool clearOnChange;
+        bool wiped;
+    } cases[] = {
+        {"first run of a build", -1, 3, true, true},
+        {"same version", 3, 3, true, false},
+        {"older stored version", 2, 3, true, true},
+        {"wipe switched off", 5, 3, false, false},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        if (c.stored >= 0) PlayerPrefs::SetInt("progress_version", c.stored);
+        PlayerPrefs::SetInt("Level1", 1);
+        EXPECT_EQ(game::GameInitializer::ApplyProgressVersion(c.build, c.clearOnChange), c.wiped) << c.name;
+        EXPECT_EQ(PlayerPrefs::HasKey("Level1"), !c.wiped) << c.name;
+        const int expectedVersion = c.wiped ? c.build : c.stored;
+        EXPECT_EQ(PlayerPrefs::GetInt("progress_version", -1), expectedVersion) << c.name;
+        // A second start finds nothing to do.
+        if (c.wiped) EXPECT_FALSE(game::GameInitializer::ApplyProgressVersion(c.build, c.clearOnChange)) << c.name;
+    }
+}
+
+// Old progress must be gone before the services read the store: otherwise the start gift
+// comes again while the old balance and timer are written back over the wipe.
+TEST_F(GameInitializerTest, WipeComesBeforeTheServicesReadTheStore) {
+    PlayerPrefs::SetInt("progress_version", 0);
+    PlayerPrefs::SetInt("receivedStartFreeGems", 1);
+    PlayerPrefs::SetInt("gemsBalance", 10);
+    PlayerPrefs::SetInt("WatchAdsTimerValue", 500);
+    PlayerPrefs::SetString("Settings", R"({"Quality":1,"TactileResponse":false,"SoundOn":false,"MusicOn":false})");
+    ASSERT_GE(StartGame(), 0);
+
+    EXPECT_EQ(PlayerPrefs::GetInt("progress_version"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("receivedStartFreeGems"));
+    ASSERT_NE(game::WatchAdsTimer::Instance(), nullptr);
+    EXPECT_EQ(game::WatchAdsTimer::Instance()->CurrentValueSeconds(), 0);
+    ASSERT_TRUE(game::SettingsManager::HasInstance());
+    EXPECT_TRUE(game::SettingsManager::Instance()->SoundOn());
+    EXPECT_EQ(LogIndex("read before the progress wipe"), -1);
+
+    game::UIMainController::TryReceivedFreeGems();
+    EXPECT_EQ(PlayerPrefs::GetInt("gemsBalance"), 3);
+    // The timer stores what it holds when it goes, not the value from before the wipe.
+    engine::Runtime::Get().Reset();
+    EXPECT_EQ(PlayerPrefs::GetInt("WatchAdsTimerValue", -1), 0);
+}
+
+TEST_F(GameInitializerTest, WithoutAWindowManagerTheCoverStays) {
+    auto start = engine::AssetDatabase::Get().Load<game::StartManagersInitializer>("startup/StartManagersInitializer");
+    ASSERT_TRUE(start);
+    auto windows = start->windowsManager;
+    start->windowsManager = nullptr;
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Start", &error)) << error;
+    Frames(240);
+    start->windowsManager = windows;
+
+    EXPECT_GE(LogIndex("the main menu cannot open"), 0);
+    ASSERT_NE(Cover(), nullptr);
+    EXPECT_FLOAT_EQ(Cover()->Alpha(), 1.0f);
+    EXPECT_TRUE(Cover()->BlocksRaycasts());
+}
+
+}  // namespace
+}  // namespace startup_test
