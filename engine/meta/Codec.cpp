@@ -299,8 +299,8 @@ Object* PickRefTarget(GameObject* go, const std::string& componentName, const Ty
 
 namespace {
 
-// An event list: [{"target": {"ref": "crate"}, "component": "Clickable", "method": "SetEnabled", "arg":
-// false}]
+// An event list:
+//   [{"target": {"ref": "crate"}, "component": "Clickable", "method": "SetEnabled", "arg": false}]
 bool DecodeEvent(const TypeDesc& t, void* value, const json& j, DecodeContext& ctx) {
     SceneEventBase* evt = t.asEvent(value);
     if (j.is_null()) {

@@ -21,20 +21,20 @@
 //   engine::meta::Enum<PuzzleState>("PuzzleState")
 //       .Value("Locked", PuzzleState::Locked).Value("Completed", PuzzleState::Completed);
 //   // a plain struct used as a field or a list element
-//   engine::meta::Struct<HintStep>("HintStep").Field("Target", &HintStep::Target).Field("Delay",
-//   &HintStep::Delay);
-//   // an interface that Ref<T> fields name (optional: only gives messages a readable name)
+//   engine::meta::Struct<HintStep>("HintStep")
+//       .Field("Target", &HintStep::Target).Field("Delay", &HintStep::Delay);
+//   // an interface, so files can name it as a "component" and messages read well (optional)
 //   engine::meta::Interface<IClickHandler>("IClickHandler");
 //
 // Field kinds: bool, int32_t, int64_t, float, double, std::string, Vector2/3/4, Quaternion
 // (authored as Euler degrees [x, y, z]), Color (= Vector4; [r, g, b, a] or "#rrggbb[aa]"),
 // registered enums, Ref<GameObject / component class / interface> ({"ref": "id"}),
 // std::shared_ptr<Asset> ({"asset": "path"}), std::vector of these, registered structs,
-// SceneEvent<> and SceneEvent<T>. A method argument may also be an object pointer (files
-// give a {"ref": ...}; the call gets the live object or null). GameObject ("SetActive", "SetName",
-// "Destroy"), Component
-// ("SetEnabled", "Destroy") and Transform come registered. Methods are looked up once when a file loads,
-// never per call.
+// SceneEvent<> and SceneEvent<T>. A method argument may also be an object pointer (files give
+// a {"ref": ...}; the call gets the live object or null). Calls that are not member functions
+// register with .Function("Name", [](Clickable& c, int n) { ... }).
+// GameObject ("SetActive", "SetName", "Destroy"), Component ("SetEnabled", "Destroy") and
+// Transform come registered. Methods are looked up once when a file loads, never per call.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
