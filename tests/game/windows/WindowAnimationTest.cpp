@@ -3,10 +3,13 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "game/windows/BaseTab.h"
 #include "game/windows/BaseWindowT.h"
 #include "engine/meta/Reflect.h"
 #include "game/windows/WindowAnimationController.h"
+#include "game/windows/WindowAnimatorController.h"
 
 #include <string>
 #include <vector>
@@ -49,6 +52,32 @@ TEST_F(WindowAnimationTest, StopKeepsOrRunsTheHandlers) {
     EXPECT_EQ(controller->OnPlayedAction.size(), 1u);
     controller->Stop(true);
     EXPECT_EQ(ran, 1);
+}
+
+// States named like the triggers that enter them; "open" lasts 0.5 s and then goes to "idle".
+TEST_F(WindowAnimationTest, AnimatorControllerFinishesWhenTheTriggeredStateIsLeft) {
+    const char* machine = R"({ "name": "Window",
+        "parameters": [ { "name": "open", "type": "Trigger" } ],
+        "clips": { "pop": { "name": "pop", "length": 0.5,
+            "curves": [ { "path": "", "property": "localScale", "keys": [[0, 0.5, 0.5, 1], [0.5, 1, 1, 1]] } ] } },
+        "default": "closed",
+        "states": [ { "name": "closed" }, { "name": "open", "clip": "pop" }, { "name": "idle" } ],
+        "transitions": [
+            { "from": "closed", "to": "open", "conditions": [ { "param": "open" } ] },
+            { "from": "open", "to": "idle", "exitTime": 1.0 } ] })";
+    engine::GameObject* go = engine::GameObject::CreateUI("Animated", windowsRoot);
+    go->AddComponent<engine::Animator>()->SetController(engine::AnimatorController::FromJson(machine));
+    auto* controller = go->AddComponent<Animations::WindowAnimatorController>();
+    Frames(1);
+    int ran = 0;
+    controller->OnPlayed([&] { ++ran; });
+    controller->Play("open");
+    Frames(2);
+    EXPECT_TRUE(controller->IsPlaying());
+    EXPECT_EQ(ran, 0);
+    Frames(40);
+    EXPECT_FALSE(controller->IsPlaying());
+    EXPECT_EQ(ran, 1) << "the two watchers run the handlers once";
 }
 
 TEST_F(WindowAnimationTest, ClosingDuringTheOpenAnimationPassesThroughOpened) {
