@@ -49,6 +49,8 @@ void RegisterTypes() {
                                      [](const AssetFile& f, std::string&) -> std::shared_ptr<AudioClip> {
                                          return AudioClip::LoadFile(f.path, f.file.string());
                                      });
+        // A missing file does not stop the scene either: the clip logs its name once and is silent.
+        db.SetLoaderAcceptsMissing(typeid(AudioClip));
     }
     // The synthesized sounds are written into the build tree, not the content folder.
     const char* env = std::getenv("BQ_GENERATED_DIR");

@@ -31,6 +31,7 @@ struct AssetDatabase::Impl {
         std::string typeName;
         std::vector<std::string> extensions;
         Loader load;
+        bool acceptsMissing = false;
     };
     std::unordered_map<std::type_index, LoaderEntry> loaders;
     // (type, path) -> asset; data assets are cached under DataAsset's type.
@@ -171,6 +172,10 @@ bool AssetDatabase::HasLoader(std::type_index type) const {
     return _impl->loaders.count(type) > 0;
 }
 
+void AssetDatabase::SetLoaderAcceptsMissing(std::type_index type, bool accepts) {
+    if (auto it = _impl->loaders.find(type); it != _impl->loaders.end()) it->second.acceptsMissing = accepts;
+}
+
 namespace {
 // "items/rope.json" and "items/rope" are one asset: the cache and AssetPath() use the bare path.
 std::string_view WithoutExtension(std::string_view path, const std::vector<std::string>& extensions) {
@@ -193,7 +198,10 @@ std::shared_ptr<void> AssetDatabase::Load(std::type_index type, std::string_view
     AssetFile f;
     f.path = std::string(path);
     f.file = Resolve(path, loader->second.extensions, error);
-    if (f.file.empty()) return nullptr;
+    if (f.file.empty()) {
+        if (!loader->second.acceptsMissing || !IsSafePath(path)) return nullptr;
+        error.clear();
+    }
     std::string loadError;
     std::shared_ptr<void> asset = loader->second.load(f, loadError);
     if (!asset) {

@@ -66,6 +66,10 @@ public:
     void RegisterLoader(std::type_index type, std::string typeName, std::vector<std::string> extensions,
                         Loader load);
     bool HasLoader(std::type_index type) const;
+    /// Lets the loader of `type` also receive files that do not exist (AssetFile::file empty)
+    /// instead of the load failing: for assets whose absence must not stop a scene (a missing
+    /// sound logs its name and plays silence). Paths that are not allowed still fail.
+    void SetLoaderAcceptsMissing(std::type_index type, bool accepts = true);
 
     /// Loads (or returns the cached) asset of type T at `path`; null and a log line on failure.
     template <typename T>

@@ -77,4 +77,20 @@ TEST_F(SoundContentTest, SceneEventsReachTheManagerThroughTheProxy) {
     EXPECT_EQ(LogCount("<color=magenta>Haptics: Success</color>"), 1);
 }
 
+TEST_F(SoundContentTest, AMissingSoundIsNamedOnceAndPlaysSilence) {
+    Settings(true, false, true);
+    auto prefab = engine::AssetDatabase::Get().Load<engine::Prefab>("audio/SoundManager");
+    ASSERT_TRUE(prefab && engine::Instantiate(*prefab));
+    Frames(1);
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("MissingSound", &error)) << error;
+    auto* button = engine::GameObject::Find("Button")->GetComponent<engine::ui::Button>();
+    button->Press();
+    button->Press();
+    Frames(2);
+    EXPECT_EQ(LogCount("no_such_sound"), 1);
+    EXPECT_FLOAT_EQ(MixedLevel(), 0.0f);
+    EXPECT_EQ(LogCount("<color=yellow>Sound: Click</color>"), 2);  // the touch is still felt
+}
+
 }  // namespace
