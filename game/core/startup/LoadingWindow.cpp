@@ -36,6 +36,7 @@ std::string LoadingWindow::FormatProgress(const std::string& title, float percen
 }
 
 void LoadingWindow::Awake() {
+    BaseWindow::Awake();
     if (_clouds.empty()) CaptureClouds();
 }
 
@@ -104,6 +105,7 @@ void LoadingWindow::StopReadProgress() {
 }
 
 void LoadingWindow::Update() {
+    BaseWindow::Update();
     if (!_isReadProgress || !_operationHandle) return;
     const float target = _operationHandle->Progress() * 100.0f;
     if (_currentShowPercent < target) _currentShowPercent += kShowPercentPerSecond * engine::Time::deltaTime();

@@ -90,20 +90,23 @@ void UIMainController::LoadLevel(const std::string& levelName) {
     _operation = engine::SceneManager::LoadSceneAsync(levelName);
     engine::Ref<UIMainController> self(this);
     std::weak_ptr<engine::AsyncOperation> weakOp = _operation;
-    auto data = std::make_shared<IncomingData>(
-        [self, weakOp, levelName](IWindowView*) {
-            auto op = weakOp.lock();
-            if (!self || !op) return;
-            op->OnCompleted([self, levelName](const engine::AsyncOperation& done) {
-                if (!self) return;
-                if (done.Succeeded())
-                    self->Begin(self->OnLevelLoaded());
-                else
-                    self->Begin(self->OnLevelLoadFailed(levelName, done.Error()));
-            });
-        },
-        [](IWindowView*) { TryReceivedFreeGems(); }, nullptr, nullptr);
-    windows->OpenImmediate(WindowsConstants::LOADING, data);
+    auto followLoad = [self, weakOp, levelName](IWindowView*) {
+        auto op = weakOp.lock();
+        if (!self || !op) return;
+        op->OnCompleted([self, levelName](const engine::AsyncOperation& done) {
+            if (!self) return;
+            if (done.Succeeded())
+                self->Begin(self->OnLevelLoaded());
+            else
+                self->Begin(self->OnLevelLoadFailed(levelName, done.Error()));
+        });
+    };
+    auto data = std::make_shared<IncomingData>(followLoad, [](IWindowView*) { TryReceivedFreeGems(); }, nullptr, nullptr);
+    if (!windows->OpenImmediate(WindowsConstants::LOADING, data)) {
+        // Without a loading window the move still has to finish.
+        engine::Log::Error("flow: no loading window; loading {} without it", levelName);
+        followLoad(nullptr);
+    }
     if (LoadingWindow* loading = FindLoadingWindow()) loading->StartReadProgress(_operation);
     _loadingLevel = true;
 }
@@ -162,16 +165,17 @@ engine::Routine UIMainController::LoadMenuRoutine(float delay) {
     windows->CloseAllSpawnedWindows();
     engine::Ref<UIMainController> self(this);
     std::weak_ptr<engine::AsyncOperation> weakOp = _operation;
-    auto data = std::make_shared<IncomingData>(
-        [self, weakOp](IWindowView*) {
-            auto op = weakOp.lock();
-            if (!self || !op) return;
-            op->OnCompleted([self](const engine::AsyncOperation&) {
-                if (self) self->Begin(self->OnMenuLoaded());
-            });
-        },
-        nullptr, nullptr, nullptr);
-    windows->OpenImmediate(WindowsConstants::LOADING, data);
+    auto followLoad = [self, weakOp](IWindowView*) {
+        auto op = weakOp.lock();
+        if (!self || !op) return;
+        op->OnCompleted([self](const engine::AsyncOperation&) {
+            if (self) self->Begin(self->OnMenuLoaded());
+        });
+    };
+    if (!windows->OpenImmediate(WindowsConstants::LOADING, std::make_shared<IncomingData>(followLoad, nullptr, nullptr, nullptr))) {
+        engine::Log::Error("flow: no loading window; loading the menu without it");
+        followLoad(nullptr);
+    }
     if (LoadingWindow* loading = FindLoadingWindow()) loading->StartReadProgress(_operation);
 }
 
