@@ -8,6 +8,7 @@
 #include "game/windows/BaseTab.h"
 #include "game/windows/BaseWindowT.h"
 #include "engine/meta/Reflect.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/windows/WindowAnimationController.h"
 #include "game/windows/WindowAnimatorController.h"
 
@@ -194,6 +195,45 @@ TEST_F(TabsTest, SwitchTabRules) {
     controller->CloseCurrentOpenedTabSilently();
     EXPECT_EQ(controller->CurrentOpenedTab(), nullptr);
     EXPECT_FALSE(tabs[2]->gameObject()->ActiveSelf());
+}
+
+// A horizontal list three times as wide as its viewport, stepped by the arrow buttons.
+TEST_F(TabsTest, ScrollArrowsStepAndClamp) {
+    struct TestScrollTab : BaseScrollRectTab {
+        void Use(engine::ui::ScrollRect* scroll) { _scrollController.Reset(scroll); }
+    };
+    engine::GameObject* view = engine::GameObject::CreateUI("View", windowsRoot);
+    auto* viewRect = static_cast<engine::RectTransform*>(view->transform());
+    viewRect->SetSizeDelta({300, 100});
+    auto* content = static_cast<engine::RectTransform*>(engine::GameObject::CreateUI("Content", viewRect)->transform());
+    content->SetAnchorMin({0, 0});
+    content->SetAnchorMax({0, 1});
+    content->SetPivot({0, 0.5f});
+    content->SetSizeDelta({900, 0});
+    auto* scroll = view->AddComponent<engine::ui::ScrollRect>();
+    scroll->SetContent(content);
+    scroll->SetVertical(false);
+    scroll->SetMovementType(engine::ui::MovementType::Clamped);
+    auto* tab = view->AddComponent<TestScrollTab>();
+    tab->Use(scroll);
+    tab->SetArrowScrollStep(0.3f);
+
+    struct Step {
+        float from;
+        void (BaseScrollRectTab::*arrow)();
+        float expect;
+    };
+    const Step steps[] = {{0.9f, &BaseScrollRectTab::OnRightArrowClick, 1.0f},
+                          {0.5f, &BaseScrollRectTab::OnRightArrowClick, 0.8f},
+                          {0.5f, &BaseScrollRectTab::OnLeftArrowClick, 0.2f},
+                          {0.1f, &BaseScrollRectTab::OnLeftArrowClick, 0.0f}};
+    for (const Step& s : steps) {
+        scroll->SetHorizontalNormalizedPosition(s.from);
+        (tab->*s.arrow)();
+        EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), s.expect, 1e-4f) << "from " << s.from;
+    }
+    tab->ResetScrollToStart();
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0.0f, 1e-4f);
 }
 
 }  // namespace
