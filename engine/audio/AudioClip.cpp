@@ -61,7 +61,8 @@ std::shared_ptr<ClipData> Convert(const uint8_t* bytes, uint32_t len, SDL_AudioF
         auto data = std::make_shared<ClipData>();
         data->channels = outChannels;
         const auto* first = reinterpret_cast<const int16_t*>(bytes);
-        data->samples.assign(first, first + len / (sizeof(int16_t) * size_t(outChannels)) * size_t(outChannels));
+        data->samples.assign(first,
+                             first + len / (sizeof(int16_t) * size_t(outChannels)) * size_t(outChannels));
         return data;
     }
     std::vector<uint8_t> work(size_t(len) * size_t(std::max(1, cvt.len_mult)));

@@ -63,7 +63,8 @@ SDL_GameController* Controller() {
         if (!c) continue;
         if (SDL_GameControllerHasRumble(c)) {
             s.controller = c;
-            Log::Info("Rumble: using {}", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "a game controller");
+            Log::Info("Rumble: using {}",
+                      SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "a game controller");
             break;
         }
         SDL_GameControllerClose(c);
@@ -71,11 +72,15 @@ SDL_GameController* Controller() {
     return s.controller;
 }
 
-Uint16 Motor(float strength) { return Uint16(std::clamp(strength, 0.0f, 1.0f) * 65535.0f + 0.5f); }
+Uint16 Motor(float strength) {
+    return Uint16(std::clamp(strength, 0.0f, 1.0f) * 65535.0f + 0.5f);
+}
 
 }  // namespace
 
-bool Rumble::Available() { return Controller() != nullptr; }
+bool Rumble::Available() {
+    return Controller() != nullptr;
+}
 
 bool Rumble::Play(float low, float high, float seconds) {
     SDL_GameController* c = Controller();

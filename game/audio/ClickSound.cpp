@@ -24,7 +24,8 @@ void ClickSound::Click() {
 }
 
 void ClickSound::OnDestroy() {
-    if (engine::ui::Button* button = _button.Get(); button && _listener) button->OnClick.RemoveListener(_listener);
+    if (engine::ui::Button* button = _button.Get(); button && _listener)
+        button->OnClick.RemoveListener(_listener);
     _listener = 0;
 }
 

@@ -11,16 +11,21 @@ std::shared_ptr<HapticsDevice>& Slot() {
     static std::shared_ptr<HapticsDevice> device = std::make_shared<DesktopHapticsDevice>();
     return device;
 }
-float Unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Unit(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 }  // namespace
 
-HapticsDevice& HapticsDevice::Current() { return *Slot(); }
+HapticsDevice& HapticsDevice::Current() {
+    return *Slot();
+}
 
 void HapticsDevice::SetCurrent(std::shared_ptr<HapticsDevice> device) {
     Slot() = device ? std::move(device) : std::make_shared<DesktopHapticsDevice>();
 }
 
-void DesktopHapticsDevice::CreateEngine(std::function<void()> onCreated, std::function<void(const std::string&)>) {
+void DesktopHapticsDevice::CreateEngine(std::function<void()> onCreated,
+                                        std::function<void(const std::string&)>) {
     // The rumble needs no set-up: controllers are opened when first used.
     if (onCreated) onCreated();
 }

@@ -27,7 +27,8 @@ public:
     // The haptics engine.
     virtual bool SupportsHaptics() = 0;
     /// Creates the engine; exactly one of the callbacks runs (now or later, on the main thread).
-    virtual void CreateEngine(std::function<void()> onCreated, std::function<void(const std::string&)> onError) = 0;
+    virtual void CreateEngine(std::function<void()> onCreated,
+                              std::function<void(const std::string&)> onError) = 0;
     /// One tap; intensity and sharpness in 0..1.
     virtual void PlayTransient(float intensity, float sharpness) = 0;
     /// One buzz lasting `seconds`.
@@ -49,7 +50,8 @@ public:
     void CancelVibrate() override {}
 
     bool SupportsHaptics() override { return true; }
-    void CreateEngine(std::function<void()> onCreated, std::function<void(const std::string&)> onError) override;
+    void CreateEngine(std::function<void()> onCreated,
+                      std::function<void(const std::string&)> onError) override;
     void PlayTransient(float intensity, float sharpness) override;
     void PlayContinuous(float intensity, float sharpness, float seconds) override;
 

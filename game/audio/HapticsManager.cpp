@@ -6,7 +6,9 @@
 
 namespace game {
 
-void HapticsManager::RegisterType() { SingletonClass<HapticsManager>("HapticsManager"); }
+void HapticsManager::RegisterType() {
+    SingletonClass<HapticsManager>("HapticsManager");
+}
 
 void HapticsManager::InitEngine() {
     HapticsDevice::Current().CreateEngine([] { engine::Log::Info("{}", HAPTICS_ENGINE_CREATED); },

@@ -19,9 +19,15 @@ void PlayHaptics::RegisterType() {
 
 void PlayHaptics::PlayHaptic() {
     switch (_HapticType) {
-        case HapticType::Click: Vibration::Trigger(); break;
-        case HapticType::Success: HapticsManager::PlaySuccess(); break;
-        case HapticType::Failure: HapticsManager::PlayFailure(); break;
+        case HapticType::Click:
+            Vibration::Trigger();
+            break;
+        case HapticType::Success:
+            HapticsManager::PlaySuccess();
+            break;
+        case HapticType::Failure:
+            HapticsManager::PlayFailure();
+            break;
     }
 }
 

@@ -21,8 +21,12 @@ namespace game {
 using engine::AudioSource;
 
 namespace {
-const char* Flag(bool on) { return on ? "True" : "False"; }
-float Unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+const char* Flag(bool on) {
+    return on ? "True" : "False";
+}
+float Unit(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 }  // namespace
 
 SoundManager::SoundManager() = default;
@@ -38,7 +42,9 @@ void SoundManager::RegisterType() {
 
 // --- start and settings ------------------------------------------------------------------------
 
-void SoundManager::Start() { EnsureStarted(); }
+void SoundManager::Start() {
+    EnsureStarted();
+}
 
 void SoundManager::EnsureStarted() {
     if (_started) return;
@@ -56,9 +62,10 @@ void SoundManager::EnsureStarted() {
     _soundAudioSource->SetMute(!_soundOn);
 
     engine::Ref<SoundManager> self(this);
-    _sceneListener = engine::Runtime::Get().AddActiveSceneChangedListener([self](engine::Scene*, engine::Scene* next) {
-        if (SoundManager* m = self.Get()) m->OnActiveSceneChanged(next);
-    });
+    _sceneListener =
+        engine::Runtime::Get().AddActiveSceneChangedListener([self](engine::Scene*, engine::Scene* next) {
+            if (SoundManager* m = self.Get()) m->OnActiveSceneChanged(next);
+        });
 
     PlayMusic(_mainMenuClipName);
 }
@@ -253,7 +260,8 @@ void SoundManager::Muffle(AudioMuffler* muffler) {
     if (!IsActiveAndEnabled()) return;
     if (_muffleRoutine) engine::StopRoutine(_muffleRoutine);
     // The settings are read now: the muffler's level may unload while the muffle runs.
-    _muffleRoutine = engine::StartRoutine(this, MuffleRoutine(muffler->TargetVolume, muffler->Speed, muffler->Duration));
+    _muffleRoutine =
+        engine::StartRoutine(this, MuffleRoutine(muffler->TargetVolume, muffler->Speed, muffler->Duration));
 }
 
 engine::Routine SoundManager::MuffleRoutine(float target, float speed, float duration) {

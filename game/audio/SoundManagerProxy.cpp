@@ -7,7 +7,9 @@
 namespace game {
 
 namespace {
-bool SoundIsOn() { return SoundManager::HasInstance() && SoundManager::Instance()->SoundOn(); }
+bool SoundIsOn() {
+    return SoundManager::HasInstance() && SoundManager::Instance()->SoundOn();
+}
 }  // namespace
 
 void SoundManagerProxy::RegisterType() {

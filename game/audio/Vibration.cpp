@@ -48,9 +48,13 @@ void Vibration::Click(int milliseconds, bool soft) {
     }
 }
 
-void Vibration::Trigger() { Click(kTriggerDuration, false); }
+void Vibration::Trigger() {
+    Click(kTriggerDuration, false);
+}
 
-void Vibration::TriggerSoft() { Click(kSoftTrigerDuration, true); }
+void Vibration::TriggerSoft() {
+    Click(kSoftTrigerDuration, true);
+}
 
 void Vibration::CancelVibrate() {
     Check();

@@ -60,7 +60,8 @@ public:
 
     std::vector<int64_t> waveform;
     size_t Count(std::string_view what) const {
-        return size_t(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.what == what; }));
+        return size_t(
+            std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.what == what; }));
     }
 
 private:

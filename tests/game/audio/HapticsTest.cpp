@@ -23,8 +23,10 @@ TEST_F(HapticsTest, ABurstOfTouchesBuzzesEachTimeButClicksOncePerWindow) {
         bool motor, haptics;
         size_t buzzes, taps;
     };
-    const Case cases[] = {{"motor only", true, false, 10, 0}, {"haptics engine only", false, true, 0, 1},
-                          {"both", true, true, 10, 1}, {"neither", false, false, 0, 0}};
+    const Case cases[] = {{"motor only", true, false, 10, 0},
+                          {"haptics engine only", false, true, 0, 1},
+                          {"both", true, true, 10, 1},
+                          {"neither", false, false, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
         Vibration::ResetForTests();
@@ -50,7 +52,7 @@ TEST_F(HapticsTest, ABurstOfTouchesBuzzesEachTimeButClicksOncePerWindow) {
         Vibration::TriggerSoft();
         EXPECT_EQ(LogCount(kSoftClick), 1);
         EXPECT_EQ(device->Count("vibrate"), c.buzzes ? c.buzzes + 2 : 0);
-                if (c.taps) {
+        if (c.taps) {
             EXPECT_FLOAT_EQ(device->calls.back().a, 0.7f);  // soft tap: 0.7 / 0.7
             EXPECT_FLOAT_EQ(device->calls.back().b, 0.7f);
         }

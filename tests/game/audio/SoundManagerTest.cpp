@@ -176,7 +176,7 @@ TEST_F(SoundManagerTest, SoundOffSilencesEffectsAndSkipsNamedSoundsAndClicks) {
     EXPECT_EQ(LogCount("Instance_OnSoundChange: True"), 1);
     EXPECT_NEAR(MixedLevel(), 0.5f, 0.01f);  // the same one-shot, now heard
     settings->SetSoundOn(false);
-    MixedLevel(256);  // the mute glides over one block
+    MixedLevel(256);                      // the mute glides over one block
     EXPECT_FLOAT_EQ(MixedLevel(), 0.0f);  // and it is silenced at once
 
     settings->SetSoundOn(true);
