@@ -14,6 +14,7 @@
 #include "game/audio/AudioTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/core/startup/StartupTypes.h"
+#include "game/level/LevelTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/persistence/PersistenceTypes.h"
 #include "game/services/ServicesTypes.h"
@@ -43,6 +44,7 @@ void RegisterAllTypes() {
     game::services::RegisterTypes();
     game::windows::RegisterTypes();
     game::startup::RegisterTypes();
+    game::level::RegisterTypes();
 }
 
 }  // namespace app
