@@ -42,7 +42,7 @@ engine::script::ConditionResult WindowCondition(const std::vector<std::string>& 
 void RegisterTypes() {
     using namespace engine::meta;
     Enum<WindowGroup>("WindowGroup").Value("Default", WindowGroup::Default).Value("Events", WindowGroup::Events);
-    Enum<Status>("Status")
+    Enum<Status>("WindowStatus")
         .Value("Closed", Status::Closed)
         .Value("Opening", Status::Opening)
         .Value("Opened", Status::Opened)
