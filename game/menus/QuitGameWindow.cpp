@@ -1,0 +1,28 @@
+#include "game/menus/QuitGameWindow.h"
+
+#include "engine/core/Log.h"
+#include "engine/meta/Reflect.h"
+#include "engine/render/Window.h"
+
+namespace game {
+
+void QuitGameWindow::RegisterType() {
+    engine::meta::Class<QuitGameWindow>("QuitGameWindow")
+        .Base<WindowsSystem::Core::BaseWindow>()
+        .Method("OnAccept", &QuitGameWindow::OnAccept);
+}
+
+std::function<void()>& QuitGameWindow::QuitApplication() {
+    static std::function<void()> quit = [] { engine::Window::RequestClose(); };
+    return quit;
+}
+
+void QuitGameWindow::OnAccept() {
+    const bool first = !CloseParams().has_value();
+    BaseWindow::OnAccept();
+    if (!first) return;
+    engine::Log::Info("ExitGame: the player quits the game");
+    if (QuitApplication()) QuitApplication()();
+}
+
+}  // namespace game

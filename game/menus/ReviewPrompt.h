@@ -1,0 +1,41 @@
+#pragma once
+// The review prompt as the main menu asks for it after completed levels. The platform's
+// review-prompt manager installs itself with SetActive; until then the desktop stand-in logs
+// and records each request.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class IReviewPrompt {
+public:
+    virtual ~IReviewPrompt() = default;
+    /// Shows the prompt now.
+    virtual void ShowWindow() = 0;
+    /// Counts one more completed level; the prompt manager decides when to show.
+    virtual void ShowWindowAfterLevelCompleted() = 0;
+};
+
+class DesktopReviewPrompt final : public IReviewPrompt {
+public:
+    void ShowWindow() override;
+    void ShowWindowAfterLevelCompleted() override;
+
+    /// "ShowWindow" / "ShowWindowAfterLevelCompleted", oldest first.
+    const std::vector<std::string>& Requests() const { return _requests; }
+
+private:
+    std::vector<std::string> _requests;
+};
+
+class ReviewPrompt {
+public:
+    /// The installed prompt (the desktop stand-in, made on first use).
+    static IReviewPrompt& Active();
+    static void SetActive(std::shared_ptr<IReviewPrompt> prompt);
+    /// The desktop stand-in when it is the active prompt, else null.
+    static DesktopReviewPrompt* Desktop();
+};
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#include "game/menus/UILevelSelectButton.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/meta/Reflect.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/menus/MainMenuWindow.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+void UILevelSelectButton::RegisterType() {
+    engine::meta::Class<UILevelSelectButton>("UILevelSelectButton")
+        .Base<engine::Component>()
+        .Field("_DefaultSprite", &UILevelSelectButton::_DefaultSprite)
+        .Field("_Animation", &UILevelSelectButton::_Animation)
+        .Field("_levelButtonImage", &UILevelSelectButton::_levelButtonImage)
+        .Field("_levelNumberText", &UILevelSelectButton::_levelNumberText)
+        .Field("Level", &UILevelSelectButton::_level)
+        .Field("_locked", &UILevelSelectButton::_locked)
+        .Field("_isCompleted", &UILevelSelectButton::_isCompleted)
+        .Method("OnClick", &UILevelSelectButton::OnClick);
+}
+
+// The face image, when the template leaves it out: the second image among the button's own and
+// its children's, counting the button's own first.
+void UILevelSelectButton::Awake() {
+    if (_levelButtonImage) return;
+    auto images = gameObject()->GetComponentsInChildren<engine::ui::Image>(true);
+    if (images.size() > 1) _levelButtonImage.Reset(images[1]);
+}
+
+engine::ui::Image* UILevelSelectButton::LevelButtonImage() const { return _levelButtonImage.Get(); }
+
+bool UILevelSelectButton::IsAnimated() const {
+    auto* anim = _Animation.Get();
+    return anim && anim->ActiveSelf();
+}
+
+void UILevelSelectButton::SetLevel(int32_t level) {
+    _level = level;
+    if (auto* label = _levelNumberText.Get()) label->SetText(std::to_string(MainMenuWindow::DisplayedLevelNumber(level)));
+}
+
+void UILevelSelectButton::Refresh(std::shared_ptr<engine::Sprite> sprite, bool locked, bool isCompleted) {
+    _locked = locked;
+    _isCompleted = isCompleted;
+    if (auto* image = _levelButtonImage.Get()) {
+        image->gameObject()->SetActive(sprite != nullptr);
+        image->SetSprite(std::move(sprite));
+    }
+    const bool still = locked || isCompleted;
+    if (auto* face = _DefaultSprite.Get()) face->SetActive(still);
+    if (auto* anim = _Animation.Get()) anim->SetActive(!still);
+}
+
+void UILevelSelectButton::OnClick() {
+    if (_locked) return;
+    MainMenuWindow::PlayLevel(fmt::format("Level{}", _level));
+}
+
+}  // namespace game
