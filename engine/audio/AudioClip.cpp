@@ -3,6 +3,7 @@
 #include "engine/audio/detail/Backend.h"
 #include "engine/audio/detail/Mixer.h"
 #include "engine/core/Log.h"
+#include "engine/scene/AssetDatabase.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -89,26 +90,11 @@ std::shared_ptr<ClipData> Convert(const uint8_t* bytes, uint32_t len, SDL_AudioF
 
 std::string AudioClip::ResolvePath(const std::string& path) {
     if (path.empty()) return {};
-    std::vector<fs::path> bases{fs::path()};
-    if (const char* dir = std::getenv("BQ_CONTENT_DIR")) bases.emplace_back(dir);
-    if (const char* dir = std::getenv("BQ_GENERATED_DIR")) {
-        bases.emplace_back(dir);
-    }
-#ifdef BQ_DEFAULT_GENERATED_DIR
-    bases.emplace_back(BQ_DEFAULT_GENERATED_DIR);
-#endif
-    const bool hasExt = fs::path(path).has_extension();
-    for (const auto& base : bases) {
-        const fs::path p = base.empty() ? fs::path(path) : base / path;
-        std::error_code ec;
-        if (hasExt && fs::is_regular_file(p, ec)) return p.string();
-        for (const char* ext : {".wav", ".ogg"}) {
-            fs::path q = p;
-            q += ext;
-            if (fs::is_regular_file(q, ec)) return q.string();
-        }
-    }
-    return {};
+    std::error_code ec;
+    if (fs::path(path).has_extension() && fs::is_regular_file(path, ec)) return path;
+    std::string error;
+    fs::path found = AssetDatabase::Get().Resolve(path, {".wav", ".ogg"}, error);
+    return found.string();
 }
 
 AudioClip::Data AudioClip::Decode(const std::string& file, std::string* error) {

@@ -1,5 +1,7 @@
 #include "engine/render/RenderInternal.h"
 
+#include "engine/scene/AssetDatabase.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/RenderQueue.h"
@@ -16,15 +18,7 @@ uint64_t g_context = 0;
 uint64_t ContextGeneration() { return g_context; }
 void SetContextGeneration(uint64_t generation) { g_context = generation; }
 
-std::string ResolveContentPath(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (path.empty() || fs::exists(path, ec)) return path;
-    const char* dir = std::getenv("BQ_CONTENT_DIR");
-    std::string root = dir && *dir ? dir : "content";
-    fs::path candidate = fs::path(root) / path;
-    return candidate.string();
-}
+std::string ResolveContentPath(const std::string& path) { return AssetDatabase::LocateFile(path); }
 
 void EnsureFrameSystems() {
     static bool registered = [] {

@@ -109,6 +109,14 @@ bool Inside(const fs::path& file, const fs::path& root) {
 }
 }  // namespace
 
+std::string AssetDatabase::LocateFile(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || fs::is_regular_file(path, ec)) return path;
+    std::string error;
+    fs::path found = Get().Resolve(path, {}, error);
+    return found.empty() ? path : found.string();
+}
+
 fs::path AssetDatabase::Resolve(std::string_view path, const std::vector<std::string>& extensions,
                                 std::string& error) const {
     if (!IsSafePath(path)) {

@@ -48,6 +48,10 @@ public:
     /// empty path and sets `error` when it is missing or not allowed.
     std::filesystem::path Resolve(std::string_view path, const std::vector<std::string>& extensions,
                                   std::string& error) const;
+    /// A file for code that opens files itself (fonts, pictures, sounds, models): the path as
+    /// given when that file exists (a system font), else the first content root holding it, else
+    /// the path unchanged so that the caller's error names it.
+    static std::string LocateFile(const std::string& path);
     /// Whether `path` is an acceptable content path (relative, no "..", no backslashes).
     static bool IsSafePath(std::string_view path);
     /// Reads a whole content file (resolved as above).

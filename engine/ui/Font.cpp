@@ -1,5 +1,7 @@
 #include "engine/ui/Font.h"
 
+#include "engine/scene/AssetDatabase.h"
+
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/FontLibrary.h"
@@ -24,15 +26,7 @@ std::vector<std::string>& Chain() {
     return chain;
 }
 
-std::string Resolve(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) return path;
-    const char* content = std::getenv("BQ_CONTENT_DIR");
-    std::string base = content ? content : "content";
-    std::string p = base + "/" + path;
-    if (std::filesystem::exists(p, ec)) return p;
-    return path;
-}
+std::string Resolve(const std::string& path) { return AssetDatabase::LocateFile(path); }
 }  // namespace
 
 // ---- font library ----------------------------------------------------------------------
