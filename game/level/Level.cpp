@@ -53,6 +53,13 @@ void Level::Play() {
     if (h.clearInventoryBar) h.clearInventoryBar();
     if (h.clearPuzzles) h.clearPuzzles();
     if (h.clearTutorialText) h.clearTutorialText();
+    _inventorySubscriptions.clear();
+    _inventorySubscriptions.push_back(_inventory.OnAddItem.Subscribe([](int slot, const LevelInventory::Item& item) {
+        if (Hooks().inventoryBarAdd) Hooks().inventoryBarAdd(slot, item);
+    }));
+    _inventorySubscriptions.push_back(_inventory.OnRemoveItem.Subscribe([](int slot, const LevelInventory::Item& item) {
+        if (Hooks().inventoryBarRemove) Hooks().inventoryBarRemove(slot, item);
+    }));
     if (h.showHud) h.showHud();
     OnStartLevel.Invoke();
     _started = true;

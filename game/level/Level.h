@@ -98,6 +98,7 @@ private:
     bool _isHintShown = false;
     bool _waitingForAdvert = false;
     std::vector<engine::Subscription> _advertSubscriptions;
+    std::vector<engine::Subscription> _inventorySubscriptions;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 namespace engine {
 class AudioClip;
 class Component;
+class DataAsset;
 }  // namespace engine
 
 namespace game {
@@ -44,6 +45,9 @@ struct LevelHooks {
     std::function<void()> enableInventoryButton;
     std::function<void(bool)> showInventoryBar;
     std::function<void()> clearInventoryBar;
+    /// The inventory bar follows the level's inventory: (slot, item).
+    std::function<void(int, const std::shared_ptr<engine::DataAsset>&)> inventoryBarAdd;
+    std::function<void(int, const std::shared_ptr<engine::DataAsset>&)> inventoryBarRemove;
     std::function<void()> clearTutorialText;
     std::function<void(const std::string& windowId)> openWindow;
 
@@ -64,6 +68,7 @@ struct LevelHooks {
     // sound and feedback
     std::function<bool()> soundOn;
     std::function<void(std::shared_ptr<engine::AudioClip>, bool vibrate, float volume)> playSound;
+    std::function<void(std::shared_ptr<engine::AudioClip>, float delay, float volume)> playClip;
     std::function<void()> vibrate;
     std::function<void()> vibrateSoft;
 

@@ -3,6 +3,7 @@
 #include "engine/meta/Reflect.h"
 #include "game/level/CameraFocusTarget.h"
 #include "game/level/Clickable.h"
+#include "game/level/ClickableObject.h"
 #include "game/level/CombineItemCheck.h"
 #include "game/level/ConditionalTrigger.h"
 #include "game/level/IDragItemTarget.h"
@@ -10,6 +11,7 @@
 #include "game/level/Level.h"
 #include "game/level/LevelCamera.h"
 #include "game/level/LevelCheck.h"
+#include "game/level/LevelSound.h"
 #include "game/level/Lever.h"
 #include "game/level/RotationCheck.h"
 #include "game/level/SceneItem.h"
@@ -33,6 +35,9 @@ void RegisterTypes() {
     ZoomOrbitCamera::RegisterType();
     Clickable::RegisterType();
     ClickableMesh::RegisterType();
+    ClickableObject::RegisterType();
+    LevelSound::RegisterType();
+    LevelSimpleSound::RegisterType();
     CameraFocusTarget::RegisterType();
     SceneItem::RegisterType();
     Swipeable::RegisterType();

@@ -53,9 +53,22 @@ struct Walk {
         return slash != std::string::npos && prefabIds.count(id.substr(0, slash));
     }
 
+    // Any file of the path with any extension: asset types name their own extensions
+    // (".mat.json", ".wav"), and every one counts here.
     static bool AssetExists(const std::string& path) {
+        if (!engine::AssetDatabase::IsSafePath(path)) return false;
         std::string error;
-        return !engine::AssetDatabase::Get().Resolve(path, kAssetExtensions, error).empty();
+        if (!engine::AssetDatabase::Get().Resolve(path, kAssetExtensions, error).empty()) return true;
+        std::filesystem::path rel(path);
+        std::string prefix = rel.filename().string() + ".";
+        for (const auto& root : engine::AssetDatabase::Get().Roots()) {
+            std::error_code ec;
+            std::filesystem::path dir = std::filesystem::path(root) / rel.parent_path();
+            if (!std::filesystem::is_directory(dir, ec)) continue;
+            for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+                if (entry.path().filename().string().rfind(prefix, 0) == 0) return true;
+        }
+        return false;
     }
 
     // A designer call: target, optional component, method.

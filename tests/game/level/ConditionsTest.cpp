@@ -2,7 +2,9 @@
 #include "LevelFixture.h"
 
 #include "engine/render/MeshRenderer.h"
+#include "engine/audio/AudioSource.h"
 #include "game/level/CombineItemCheck.h"
+#include "game/level/LevelSound.h"
 #include "game/level/ConditionalTrigger.h"
 #include "game/level/RotationCheck.h"
 #include "game/level/SceneSwitches.h"
@@ -176,4 +178,18 @@ TEST_F(LevelFixture, CombinedItemFiresOnce) {
     level->InventoryAdd(stick);
     level->InventoryCombine(0, 1);
     EXPECT_EQ(made, 1);
+}
+
+TEST_F(LevelFixture, LevelSoundRespectsSoundSettingAndInterrupts) {
+    auto* go = GameObject::Create("Bell");
+    auto* source = go->AddComponent<AudioSource>();
+    source->SetClip(AudioClip::Create("bell", std::vector<float>(4410, 0.1f), 1, 44100));
+    auto* sound = go->AddComponent<LevelSound>();
+    bool soundOn = false;
+    Hooks().soundOn = [&] { return soundOn; };
+    sound->PlaySound();
+    EXPECT_FALSE(source->IsPlaying()) << "sound switched off";
+    soundOn = true;
+    sound->PlaySound();
+    EXPECT_TRUE(source->IsPlaying()) << "its own source, taken at first use";
 }

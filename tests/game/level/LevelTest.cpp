@@ -300,3 +300,20 @@ TEST_F(LevelFixture, InventoryAddGoesToTheLevelsInventory) {
     level->InventoryRemove(rope);
     EXPECT_FALSE(level->Inventory().Contains(rope.get()));
 }
+
+TEST_F(LevelFixture, InventoryBarFollowsTheModelOncePlaying) {
+    std::vector<int> bar;
+    Hooks().inventoryBarAdd = [&](int slot, const LevelInventory::Item&) { bar.push_back(slot); };
+    Hooks().inventoryBarRemove = [&](int slot, const LevelInventory::Item&) { bar.push_back(-1 - slot); };
+    auto* level = MakeLevel("Level3", false);
+    auto rope = std::make_shared<DataAsset>(), key = std::make_shared<DataAsset>();
+    level->InventoryAdd(rope);
+    EXPECT_TRUE(bar.empty()) << "the bar is attached by Play";
+    level->Play();
+    level->InventoryAdd(key);
+    level->InventoryRemove(rope);
+    EXPECT_EQ(bar, (std::vector<int>{1, -1}));
+    level->Play();
+    level->InventoryRemove(key);
+    EXPECT_EQ(bar.size(), 3u) << "playing again does not attach the bar twice";
+}
