@@ -21,10 +21,15 @@ run() {
         exit 1
     fi
     printf '%s\n' "$out" | grep "startup: main menu interactive" | sed "s/^/$name: /"
+    last=$out
 }
 
 run first --level FlowTestLevel --script "$scripts/startup-first-run.txt"
 run second --level FlowTestLevel --pref "$settings" --script "$scripts/startup-second-run.txt"
+if printf '%s\n' "$last" | grep -q "start gift"; then
+    echo "startup-runs: the second run granted the start gift again"
+    exit 1
+fi
 run third --script "$scripts/startup-third-run.txt"
 run broken --level FlowBrokenLevel --script "$scripts/startup-broken-level.txt"
 echo "startup-runs: all runs passed"

@@ -121,8 +121,9 @@ TEST_F(GameInitializerTest, WipeComesBeforeTheServicesReadTheStore) {
     EXPECT_TRUE(game::SettingsManager::Instance()->SoundOn());
     EXPECT_EQ(LogIndex("read before the progress wipe"), -1);
 
+    EXPECT_EQ(PlayerPrefs::GetInt("gemsBalance"), 0);
     game::UIMainController::TryReceivedFreeGems();
-    EXPECT_EQ(PlayerPrefs::GetInt("gemsBalance"), 3);
+    EXPECT_EQ(Gifts().size(), 1u);
     // The timer stores what it holds when it goes, not the value from before the wipe.
     engine::Runtime::Get().Reset();
     EXPECT_EQ(PlayerPrefs::GetInt("WatchAdsTimerValue", -1), 0);

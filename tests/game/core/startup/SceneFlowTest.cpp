@@ -63,7 +63,9 @@ TEST_F(SceneFlowTest, LevelAndBackBehindTheLoadingWindow) {
     EXPECT_FALSE(PlayerPrefs::HasKey("receivedStartFreeGems"));
     EXPECT_GE(RunUntil([] { return Windows()->GetWindowById("Loading") == nullptr; }, 90), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("receivedStartFreeGems"), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("gemsBalance"), 3);
+    ASSERT_EQ(Gifts().size(), 1u);
+    EXPECT_EQ(Gifts()[0].amount, 3);
+    EXPECT_EQ(Gifts()[0].title, "You received gems!");
 
     // Back to the menu with a delay.
     ui->LoadMenu(1.5f);
@@ -84,7 +86,7 @@ TEST_F(SceneFlowTest, LevelAndBackBehindTheLoadingWindow) {
     ui->LoadLevel("FlowTestLevel");
     EXPECT_GE(RunUntil([] { return IsOpen("HUD"); }, 200), 0);
     Frames(90);
-    EXPECT_EQ(PlayerPrefs::GetInt("gemsBalance"), 3);
+    EXPECT_EQ(Gifts().size(), 1u);
 }
 
 TEST_F(SceneFlowTest, LeavingALevelIsRemembered) {
@@ -108,6 +110,7 @@ TEST_F(SceneFlowTest, ALevelThatDoesNotLoadReturnsToTheMenuWithAMessage) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetComponent<engine::ui::Text>()->ShownText(), "This level could not be opened. Please try again.");
     EXPECT_FALSE(PlayerPrefs::HasKey("receivedStartFreeGems"));
+    EXPECT_TRUE(Gifts().empty());
 
     // The flow is free again.
     CloseAllWindows();

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/startup/GameInitializer.h"
+#include "game/core/startup/StartupTypes.h"
 #include "game/core/startup/UIMainController.h"
 #include "game/persistence/JsonLoader.h"
 #include "game/services/AdvertService.h"
@@ -36,9 +37,18 @@ void StartupFixture::SetUp() {
     game::Managers::SetGameSettings(nullptr);
     game::GamesService::Reset();
     game::AdvertService::Reset();
-    game::UIMainController::Level() = {};
-    game::UIMainController::StartGiftPresenter() = nullptr;
+    game::startup::InstallLevelHooks();
     game::GameInitializer::LevelAfterStart().clear();
+    Gifts().clear();
+    _presenter = game::UIMainController::StartGiftPresenter();
+    game::UIMainController::StartGiftPresenter() = [](int amount, const std::string& title) {
+        Gifts().push_back({amount, title});
+    };
+}
+
+std::vector<StartupFixture::Gift>& StartupFixture::Gifts() {
+    static std::vector<Gift> gifts;
+    return gifts;
 }
 
 void StartupFixture::TearDown() {
@@ -49,7 +59,8 @@ void StartupFixture::TearDown() {
     game::Managers::SetWindowsManager(nullptr);
     game::Managers::SetGameSettings(nullptr);
     game::GamesService::Reset();
-    game::UIMainController::Level() = {};
+    game::startup::InstallLevelHooks();
+    game::UIMainController::StartGiftPresenter() = _presenter;
     engine::PlayerPrefs::Close();
     engine::Time::SetTimeScale(1.0f);
     engine::Log::SetEcho(true);

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace startup_test {
 
@@ -31,9 +32,19 @@ protected:
 
 public:
     static WindowsSystem::Core::WindowsManager* Windows() { return game::Managers::WindowsManager(); }
+
+    /// Start gifts shown so far (amount, title); the fixture stands in for the gems windows.
+    struct Gift {
+        int amount;
+        std::string title;
+    };
+    static std::vector<Gift>& Gifts();
     static bool IsOpen(const std::string& id);
     /// Index of the first log line containing `text`, or -1.
     static int LogIndex(const std::string& text);
+
+private:
+    std::function<void(int, const std::string&)> _presenter;
 };
 
 }  // namespace startup_test
