@@ -158,6 +158,23 @@ TEST_F(SoundManagerTest, WithMusicOffAPieceIsOnlyRememberedUntilMusicComesOn) {
     EXPECT_FLOAT_EQ(music->Volume(), 1.0f);
 }
 
+TEST_F(SoundManagerTest, ASettingsManagerArrivingLaterTakesOver) {
+    SoundManager* m = SoundManager::CreateInstance(true);
+    m->_persistentSounds = {menu};
+    Frames(1);
+    EXPECT_TRUE(m->SoundOn());
+    EXPECT_TRUE(m->MusicAudioSource()->IsPlaying());
+
+    settings = Settings(false, false, true);
+    Frames(1);
+    EXPECT_FALSE(m->SoundOn());
+    EXPECT_TRUE(m->SoundAudioSource()->Mute());
+    Seconds(0.6f);
+    EXPECT_TRUE(m->MusicAudioSource()->IsPaused());
+    settings->SetSoundOn(true);  // and its changes are followed from then on
+    EXPECT_FALSE(m->SoundAudioSource()->Mute());
+}
+
 TEST_F(SoundManagerTest, SoundOffSilencesEffectsAndSkipsNamedSoundsAndClicks) {
     SoundManager* m = StartManager(false, false);
     EXPECT_FALSE(m->SoundOn());
