@@ -131,7 +131,9 @@ void Level::StartTutorial(engine::Ref<engine::Component> tutorial) {
             if (auto* ft = target.Get()) ft->EndFocus();
         _focusStack.clear();
     }
-    TutorialManager::CreateInstance(false)->StartTutorial(t);
+    auto* manager = TutorialManager::CreateInstance(false);
+    if (manager->prepareTutorial) manager->prepareTutorial(t, listed);
+    manager->StartTutorial(t);
 }
 
 void Level::StartTutorialNoZoomOut(engine::Ref<engine::Component> tutorial) {
@@ -277,6 +279,14 @@ void Level::PlaySound(std::shared_ptr<engine::AudioClip> sound) {
     if (Hooks().playSound) Hooks().playSound(std::move(sound), false, 1.0f);
 }
 
+void Level::MuffleSoundManager(engine::Ref<engine::Component> muffler) {
+    if (Hooks().muffleSound) Hooks().muffleSound(muffler.Get());
+}
+
+void Level::ShowItemSprite(LevelInventory::Item item) {
+    if (item && Hooks().showItemSprite) Hooks().showItemSprite(item);
+}
+
 void Level::RegisterType() {
     engine::meta::Class<Level>("Level")
         .Base<engine::Component>()
@@ -301,7 +311,9 @@ void Level::RegisterType() {
         .Method("Exit", &Level::Exit)
         .Method("DisableUIButtons", &Level::DisableUIButtons)
         .Method("TutorialSwitchInventory", &Level::TutorialSwitchInventory)
-        .Method("PlaySound", &Level::PlaySound);
+        .Method("PlaySound", &Level::PlaySound)
+        .Method("MuffleSoundManager", &Level::MuffleSoundManager)
+        .Method("ShowItemSprite", &Level::ShowItemSprite);
 }
 
 }  // namespace game

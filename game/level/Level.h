@@ -68,6 +68,8 @@ public:
     void DisableUIButtons(bool value);
     void TutorialSwitchInventory(bool state);
     void PlaySound(std::shared_ptr<engine::AudioClip> sound);
+    void MuffleSoundManager(engine::Ref<engine::Component> muffler);
+    void ShowItemSprite(LevelInventory::Item item);
 
     /// Binds every orbit rig under root (inactive ones too) to the input axes "X" and "Y".
     static void FixCameras(engine::GameObject* root);

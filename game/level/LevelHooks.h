@@ -70,6 +70,10 @@ struct LevelHooks {
     std::function<void(std::shared_ptr<engine::AudioClip>, bool vibrate, float volume)> playSound;
     std::function<void(std::shared_ptr<engine::AudioClip>, float delay, float volume)> playClip;
     std::function<void()> vibrate;
+    /// MuffleSoundManager: the muffler component the scene names.
+    std::function<void(engine::Component* muffler)> muffleSound;
+    /// ShowItemSprite: the item's close-up picture in the HUD.
+    std::function<void(const std::shared_ptr<engine::DataAsset>& item)> showItemSprite;
     std::function<void()> vibrateSoft;
 
     // games service

@@ -34,6 +34,10 @@ public:
     void OnHintButtonClick();
     void OnExitFromLevel();
 
+    /// Called by Level before a tutorial starts: keepFocus is true when the current focus
+    /// target lists the tutorial (a tutorial whose first step moves the camera then begins with
+    /// its second step; otherwise with its first).
+    std::function<void(engine::Component* tutorial, bool keepFocus)> prepareTutorial;
     /// Gate answers while a tutorial runs (null: allow).
     std::function<bool(const engine::Object*)> allowClick;
     std::function<bool(const engine::Object*)> allowSwipe;

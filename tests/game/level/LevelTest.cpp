@@ -126,6 +126,8 @@ TEST_F(LevelFixture, TutorialKeepsFocusOnlyWhenTheTargetListsIt) {
     a->tutorials.emplace_back(listed);
     level->Focus(a);
     Take();
+    std::vector<bool> keptFocus;
+    TutorialManager::Instance()->prepareTutorial = [&](Component*, bool keep) { keptFocus.push_back(keep); };
 
     level->StartTutorial(listed);
     EXPECT_EQ(level->CurrentCameraFocusTarget(), a);
@@ -137,6 +139,7 @@ TEST_F(LevelFixture, TutorialKeepsFocusOnlyWhenTheTargetListsIt) {
     EXPECT_FALSE(a->GetCamera()->Enabled());
     EXPECT_EQ(Take(), V{}) << "the stack is cleared without HUD changes";
     EXPECT_EQ(TutorialManager::Instance()->CurrentTutorial(), other);
+    EXPECT_EQ(keptFocus, (std::vector<bool>{true, false})) << "the tutorial learns where it starts";
 }
 
 struct CompletionCase {
