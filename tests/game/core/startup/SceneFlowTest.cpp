@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/startup/LoadingWindow.h"
 #include "game/core/startup/UIMainController.h"
+#include "game/level/Level.h"
 
 namespace startup_test {
 namespace {
@@ -87,6 +88,28 @@ TEST_F(SceneFlowTest, LevelAndBackBehindTheLoadingWindow) {
     EXPECT_GE(RunUntil([] { return IsOpen("HUD"); }, 200), 0);
     Frames(90);
     EXPECT_EQ(Gifts().size(), 1u);
+}
+
+TEST_F(SceneFlowTest, TheLevelStartsWithItsHudTakesTheBackKeyAndFinishesThroughTheFlow) {
+    ui->LoadLevel("FlowTestLevel");
+    ASSERT_GE(RunUntil([] { return IsOpen("HUD"); }, 200), 0);
+    ASSERT_TRUE(game::Level::HasInstance());
+    EXPECT_TRUE(game::Level::Started());
+    ASSERT_GE(RunUntil([] { return Windows()->GetWindowById("Loading") == nullptr; }, 90), 0);
+
+    // With no window left, the back key reaches the level, which offers the game options.
+    CloseAllWindows();
+    PressBack();
+    EXPECT_TRUE(IsOpen("GameOptions"));
+
+    CloseAllWindows();
+    game::Level::Instance()->FinishLevel(1.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("FlowTestLevel"), 1);
+    Frames(50);
+    EXPECT_FALSE(IsOpen("Loading"));
+    EXPECT_GE(RunUntil([] { return IsOpen("MainMenu"); }, 300), 0);
+    EXPECT_EQ(ActiveScene(), "EmptyScene");
+    EXPECT_FALSE(game::Level::HasInstance());
 }
 
 TEST_F(SceneFlowTest, LeavingALevelIsRemembered) {
