@@ -19,6 +19,7 @@
 #include "engine/script/ScriptRecorder.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/core/startup/GameInitializer.h"
+#include "game/level/Level.h"
 #include "game/persistence/JsonLoader.h"
 
 #include <fmt/format.h>
@@ -131,6 +132,9 @@ int RunApp(const AppOptions& options) {
         if (!OpenScene(options.scene, error)) {
             Log::Error("app: {}", error);
             status = kExitUsage;
+        } else if (game::Level* level = game::Level::Instance()) {
+            // A level opened on its own has no menu to start it: it plays at once.
+            level->Play();
         }
     } else {
         game::GameInitializer::LevelAfterStart() = options.level;
