@@ -16,6 +16,7 @@
 #include "game/core/startup/StartupTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/localization/LocalizationTypes.h"
+#include "game/menus/MenusTypes.h"
 #include "game/persistence/PersistenceTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/utils/UtilsTypes.h"
@@ -45,6 +46,7 @@ void RegisterAllTypes() {
     game::windows::RegisterTypes();
     game::startup::RegisterTypes();
     game::level::RegisterTypes();
+    game::menus::RegisterTypes();
 }
 
 }  // namespace app

@@ -27,6 +27,7 @@
 #include "game/windows/WindowsManager.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <set>
@@ -329,6 +330,7 @@ void MainMenuWindow::ValidateCountries() {
     UICountrySelectScreen* map = _countrySelectScreen.Get();
     if (!map) return;
     std::set<std::string> ids;
+    std::vector<std::string> missing;
     for (CountryView* view : map->Countries()) {
         if (!view->data) {
             if (FirstReport("nodata:" + view->LevelsID))
@@ -342,11 +344,12 @@ void MainMenuWindow::ValidateCountries() {
             engine::Log::Warning("menu: country '{}' is on a button for '{}'", id, view->LevelsID);
         for (int32_t level : view->data->levels) {
             const std::string scene = fmt::format("Level{}", level);
-            if (!SceneExists(scene) && FirstReport("missing:" + scene))
-                engine::Log::Info("menu: country '{}' names {}, which this build does not have yet (coming soon)",
-                                  id, scene);
+            if (!SceneExists(scene) && FirstReport("missing:" + scene)) missing.push_back(scene);
         }
     }
+    if (!missing.empty())
+        engine::Log::Info("menu: levels on the map that this build does not have yet (coming soon): {}",
+                          fmt::join(missing, ", "));
 }
 
 }  // namespace game

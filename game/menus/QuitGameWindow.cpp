@@ -3,6 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/meta/Reflect.h"
 #include "engine/render/Window.h"
+#include "game/core/Managers.h"
+#include "game/menus/MainMenuWindow.h"
+#include "game/windows/WindowsConstants.h"
+#include "game/windows/WindowsManager.h"
 
 namespace game {
 
@@ -22,6 +26,9 @@ void QuitGameWindow::OnAccept() {
     BaseWindow::OnAccept();
     if (!first) return;
     engine::Log::Info("ExitGame: the player quits the game");
+    if (auto* windows = Managers::WindowsManager())
+        if (auto* menu = windows->GetWindowById<MainMenuWindow>(WindowsSystem::Core::WindowsConstants::MAIN_MENU))
+            menu->OnApplicationQuit();
     if (QuitApplication()) QuitApplication()();
 }
 
