@@ -1,0 +1,133 @@
+#pragma once
+// The base of every mini-game: its state, the delayed completion, the on-puzzle tutorial
+// texts, the input blocks of its pieces and the inventory bar while it is open.
+//
+// Waits after an outcome (a win, a lost life, a failure) are started with StartOutcomeWait:
+// they run on the puzzle controller, which is never hidden, so hiding the puzzle cannot cut
+// them; Restart cancels them, since it undoes the outcome they belong to.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/meta/DataAsset.h"
+#include "engine/routine/Routine.h"
+#include "game/puzzles/common/PuzzleState.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Puzzles::Common {
+
+class PuzzleItem;
+class PuzzlePlace;
+
+enum class CharacterMood : int32_t { None = 0, Happy = 1, Normal = 2, Sad = 3 };
+
+struct PuzzleTutorialSet {
+    std::string tutorialText;  ///< key in the "Character" sheet
+    engine::Vector2 tutorialPanelAnchoredPosition{0.0f};
+    CharacterMood characterMood = CharacterMood::Normal;
+    bool useBigCharacter = false;
+};
+
+class PuzzleStartData : public engine::DataAsset {
+public:
+    const char* TypeName() const override { return "PuzzleStartData"; }
+    int32_t num = 0;
+};
+
+/// What a puzzle asks of the HUD. Unset entries fall back to the level's hooks or do nothing.
+struct PuzzleHudHooks {
+    std::function<bool()> isInventoryBarOpen;
+    std::function<void(bool)> showInventoryBar;
+    std::function<void(bool)> enableInventoryButton;
+    /// The tutorial text presenter: text (empty clears), mood, big character, panel position.
+    std::function<void(const std::string&, CharacterMood, bool, engine::Vector2)> changeText;
+    std::function<void(bool)> showCharacter;
+    /// Whether a scripted tutorial runs (default: the level's TutorialManager).
+    std::function<bool()> isTutorialActive;
+};
+PuzzleHudHooks& PuzzleHud();
+void ResetPuzzleHud();
+/// Whether a scripted tutorial runs.
+bool IsTutorialActive();
+
+class Puzzle : public engine::Component, public IPuzzle {
+public:
+    const char* TypeName() const override { return "Puzzle"; }
+    static void RegisterType();
+    ~Puzzle() override;
+
+    PuzzleState State() const override { return _state; }
+    /// Leaving Completed cancels a pending delayed announcement.
+    void SetState(PuzzleState state) override;
+    bool IsCompleting() const { return _isCompleting; }
+    /// A flat puzzle on a canvas (rect transform) rather than a 3D one.
+    bool CanvasPuzzle() const;
+
+    virtual void OnStart(std::shared_ptr<PuzzleStartData> startData);
+    virtual void TryShowTutorial();
+    virtual void NextTutorial();
+    virtual engine::Routine CompletePuzzleRoutine();
+    virtual void Hide();
+    virtual void Restart();
+    virtual void StateCheck();
+    virtual void CompletePuzzle();
+
+    void InvokeChangeStateEvent();
+    void OnClick(engine::Vector2 position);
+    void OnSwipeStart(engine::Vector2 position);
+    void SetInputBlock(bool status);
+    void SetHintInputBlock(bool status, PuzzleItem* exception);
+    void SetPlaceHintInputBlock(bool status, PuzzlePlace* exception);
+    void SetGlobalInputBlock(bool status) { globalInputBlock = status; }
+    void InventoryRemove(std::shared_ptr<engine::DataAsset> item);
+
+    /// Runs `action` after `seconds` of game time where hiding the puzzle cannot cut it
+    /// (skipped if the puzzle is gone by then). Restart cancels every pending one.
+    void StartOutcomeWait(float seconds, std::function<void()> action);
+    bool HasOutcomeWaits() const;
+
+    /// Pieces and places below the puzzle, collected at first open (or on demand).
+    const std::vector<engine::Ref<PuzzleItem>>& Items();
+    const std::vector<engine::Ref<PuzzlePlace>>& Places();
+    const std::vector<PuzzleTutorialSet>& TutorialSets() const { return _tutorialSets; }
+    int32_t CurrentTutorialIndex() const { return _currentTutorialIndex; }
+    float CompletePuzzleDelay() const { return completePuzzleDelay; }
+
+    bool showInventoryButtonOnStart = false;
+    float completePuzzleDelay = 0.0f;
+    bool globalInputBlock = false;
+    engine::Ref<PuzzlePlace> currPlace;
+    bool hintRecordMode = false;
+
+protected:
+    void CollectPieces();
+    void ClearCompletion();
+    void CancelOutcomeWaits();
+
+    std::vector<PuzzleTutorialSet> _tutorialSets;
+    PuzzleState _state = PuzzleState::Undefined;
+    std::vector<engine::Ref<PuzzleItem>> _items;
+    std::vector<engine::Ref<PuzzlePlace>> _places;
+    int32_t _currentTutorialIndex = 0;
+    engine::RoutineHandle _completePuzzleRoutine;
+    bool _isInventaryOpened = false;
+    bool _isCompleting = false;
+    bool _listeningInput = false;
+    std::vector<engine::RoutineHandle> _outcomeWaits;
+    uint64_t _clickToken = 0;
+    uint64_t _swipeToken = 0;
+};
+
+/// A puzzle that is part of the level scene: never hidden.
+class ScenePuzzle : public Puzzle {
+public:
+    const char* TypeName() const override { return "ScenePuzzle"; }
+    static void RegisterType();
+    void Hide() override {}
+};
+
+}  // namespace Puzzles::Common

@@ -1,0 +1,52 @@
+#include "game/puzzles/common/PuzzlePlace.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/meta/Reflect.h"
+#include "engine/ui/EventSystem.h"
+#include "game/puzzles/common/Puzzle.h"
+#include "game/puzzles/common/PuzzleItem.h"
+
+namespace Puzzles::Common {
+
+void PuzzlePlace::Start() {
+    _puzzle.Reset(gameObject()->GetComponentInParent<Puzzle>());
+    engine::StartRoutine(this, UpdateNeighbors());
+}
+
+engine::Routine PuzzlePlace::UpdateNeighbors() {
+    co_await engine::NextFrame();  // every canvas has its layout by then
+    for (auto& point : rayPoints) {
+        auto* t = point.Get();
+        if (!t) continue;
+        const engine::Vector3 p = t->Position();
+        if (auto* found = Raycast({p.x, p.y})) rayNeighbors.emplace_back(found);
+    }
+}
+
+PuzzlePlace* PuzzlePlace::Raycast(engine::Vector2 point) {
+    PuzzlePlace* last = nullptr;
+    for (auto& hit : engine::ui::EventSystem::Current().RaycastAll(point))
+        if (hit.gameObject)
+            if (auto* place = hit.gameObject->GetComponent<PuzzlePlace>()) last = place;
+    return last;
+}
+
+void PuzzlePlace::SetCurrPlace(bool value) {
+    if (auto* puzzle = _puzzle.Get()) puzzle->currPlace.Reset(value ? this : nullptr);
+}
+
+void PuzzlePlace::RegisterType() {
+    engine::meta::Class<PuzzlePlace>("PuzzlePlace")
+        .Base<engine::Component>()
+        .Field("hintInputBlock", &PuzzlePlace::hintInputBlock)
+        .Field("currItem", &PuzzlePlace::currItem)
+        .Field("neighbors", &PuzzlePlace::neighbors)
+        .Field("hintPivot", &PuzzlePlace::hintPivot)
+        .Field("type", &PuzzlePlace::type)
+        .Field("rayPoints", &PuzzlePlace::rayPoints)
+        .Field("locked", &PuzzlePlace::locked)
+        .Method("SetCurrPlace", &PuzzlePlace::SetCurrPlace)
+        .Method("SetHintColor", &PuzzlePlace::SetHintColor);
+}
+
+}  // namespace Puzzles::Common
