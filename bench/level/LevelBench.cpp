@@ -70,7 +70,8 @@ struct BenchLevel {
 
         Trigger* counters[30];
         for (int i = 0; i < 30; ++i) {
-            counters[i] = GameObject::Create("Counter" + std::to_string(i), root->transform())->AddComponent<Trigger>();
+            counters[i] =
+                GameObject::Create("Counter" + std::to_string(i), root->transform())->AddComponent<Trigger>();
             counters[i]->Count = 1000000;
         }
         for (int i = 0; i < 300; ++i) {
@@ -114,7 +115,8 @@ void BM_TapToDesignerEvent(benchmark::State& state) {
     InputManager* input = InputManager::Instance();
     g_taps = 0;
     for (auto _ : state) input->OnClick.Invoke(p);
-    if (g_taps != static_cast<int>(state.iterations())) state.SkipWithError("the tap did not reach its crate");
+    if (g_taps != static_cast<int>(state.iterations()))
+        state.SkipWithError("the tap did not reach its crate");
 }
 BENCHMARK(BM_TapToDesignerEvent);
 

@@ -66,7 +66,8 @@ void CameraFocusTarget::BeginFocus() {
     _cameraUpdated.Reset();
     if (auto* levelCamera = LevelCamera::Instance())
         if (auto* brain = levelCamera->Blender())
-            _cameraUpdated = brain->CameraUpdated.Subscribe(this, [this](engine::CameraBrain* b) { OnCameraUpdated(b); });
+            _cameraUpdated =
+                brain->CameraUpdated.Subscribe(this, [this](engine::CameraBrain* b) { OnCameraUpdated(b); });
 }
 
 void CameraFocusTarget::OnCameraUpdated(engine::CameraBrain* brain) {

@@ -3,13 +3,12 @@
 // plays the click feedback and raises OnClick, which the level scene wires to what it means.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/Ref.h"
 #include "engine/event/SceneEvent.h"
+#include "engine/physics/Collider.h"
 
 #include <memory>
 #include <vector>
-
 
 namespace game {
 

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void ClickableObject::OnPointerClick(engine::ui::PointerEventData&) { OnClickEvent.Invoke(); }
+void ClickableObject::OnPointerClick(engine::ui::PointerEventData&) {
+    OnClickEvent.Invoke();
+}
 
 void ClickableObject::RegisterType() {
     engine::meta::Class<ClickableObject>("ClickableObject")

@@ -7,7 +7,8 @@ namespace game {
 
 void CombineItemCheck::Start() {
     if (auto* level = Level::Instance())
-        _combine = level->Inventory().OnItemCombine.Subscribe(this, [this](const LevelInventory::Item& r) { OnItemCombine(r); });
+        _combine = level->Inventory().OnItemCombine.Subscribe(
+            this, [this](const LevelInventory::Item& r) { OnItemCombine(r); });
 }
 
 void CombineItemCheck::OnItemCombine(const LevelInventory::Item& result) {

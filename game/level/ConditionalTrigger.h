@@ -12,7 +12,16 @@ namespace game {
 
 class ConditionalTrigger : public engine::Component {
 public:
-    enum class ConditionFlag : int32_t { CF0 = 1, CF1 = 2, CF2 = 4, CF3 = 8, CF4 = 16, CF5 = 32, CF6 = 64, CF7 = 128 };
+    enum class ConditionFlag : int32_t {
+        CF0 = 1,
+        CF1 = 2,
+        CF2 = 4,
+        CF3 = 8,
+        CF4 = 16,
+        CF5 = 32,
+        CF6 = 64,
+        CF7 = 128
+    };
 
     struct Condition {
         std::string Label;

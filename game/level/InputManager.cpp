@@ -34,7 +34,8 @@ void InputManager::OnDestroy() {
 void InputManager::AddInputBlocker(const engine::Object* blocker) {
     if (!blocker) return;
     auto id = blocker->Id();
-    if (std::find(_inputBlockers.begin(), _inputBlockers.end(), id) == _inputBlockers.end()) _inputBlockers.push_back(id);
+    if (std::find(_inputBlockers.begin(), _inputBlockers.end(), id) == _inputBlockers.end())
+        _inputBlockers.push_back(id);
 }
 
 void InputManager::RemoveInputBlocker(const engine::Object* blocker) {
@@ -100,14 +101,18 @@ void InputManager::ProcessTouches() {
             _gestureActive = true;
             OnSwipeStart.Invoke(t.position);
             break;
-        case engine::TouchPhase::Moved: OnSwipe.Invoke(t.position); break;
-        case engine::TouchPhase::Stationary: break;
+        case engine::TouchPhase::Moved:
+            OnSwipe.Invoke(t.position);
+            break;
+        case engine::TouchPhase::Stationary:
+            break;
         case engine::TouchPhase::Canceled:
             if (_gestureActive) EndGesture(t.position);
             break;
         case engine::TouchPhase::Ended:
             if (!_uiHovered) _uiHovered = engine::ui::IsPointerOverUI(t.fingerId);
-            if (!_uiHovered && glm::distance(_clickStartMousePos, t.position) < static_cast<float>(maxDinstanceForClick))
+            if (!_uiHovered &&
+                glm::distance(_clickStartMousePos, t.position) < static_cast<float>(maxDinstanceForClick))
                 OnClick.Invoke(t.position);
             EndGesture(t.position);
             break;

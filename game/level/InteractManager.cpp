@@ -12,7 +12,9 @@
 
 namespace Puzzles::Common {
 
-engine::Vector2 InteractManager::PointerScreenPos() const { return engine::Input::mousePosition(); }
+engine::Vector2 InteractManager::PointerScreenPos() const {
+    return engine::Input::mousePosition();
+}
 
 engine::Ray InteractManager::PointerRay() const {
     auto* cam = _camera.Get();

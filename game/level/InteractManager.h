@@ -7,7 +7,6 @@
 #include "engine/render/Ray.h"
 #include "game/level/Interact.h"
 
-
 namespace Puzzles::Common {
 
 class InteractManager {

@@ -54,12 +54,14 @@ void Level::Play() {
     if (h.clearPuzzles) h.clearPuzzles();
     if (h.clearTutorialText) h.clearTutorialText();
     _inventorySubscriptions.clear();
-    _inventorySubscriptions.push_back(_inventory.OnAddItem.Subscribe([](int slot, const LevelInventory::Item& item) {
-        if (Hooks().inventoryBarAdd) Hooks().inventoryBarAdd(slot, item);
-    }));
-    _inventorySubscriptions.push_back(_inventory.OnRemoveItem.Subscribe([](int slot, const LevelInventory::Item& item) {
-        if (Hooks().inventoryBarRemove) Hooks().inventoryBarRemove(slot, item);
-    }));
+    _inventorySubscriptions.push_back(
+        _inventory.OnAddItem.Subscribe([](int slot, const LevelInventory::Item& item) {
+            if (Hooks().inventoryBarAdd) Hooks().inventoryBarAdd(slot, item);
+        }));
+    _inventorySubscriptions.push_back(
+        _inventory.OnRemoveItem.Subscribe([](int slot, const LevelInventory::Item& item) {
+            if (Hooks().inventoryBarRemove) Hooks().inventoryBarRemove(slot, item);
+        }));
     if (h.showHud) h.showHud();
     OnStartLevel.Invoke();
     _started = true;
@@ -107,9 +109,15 @@ void Level::EndFocusCompletely() {
     while (!_focusStack.empty()) EndFocus();
 }
 
-void Level::InventoryAdd(LevelInventory::Item item) { _inventory.AddItem(item); }
-void Level::InventoryRemove(LevelInventory::Item item) { _inventory.RemoveItem(item); }
-void Level::InventoryCombine(int a, int b) { _inventory.Combine(a, b); }
+void Level::InventoryAdd(LevelInventory::Item item) {
+    _inventory.AddItem(item);
+}
+void Level::InventoryRemove(LevelInventory::Item item) {
+    _inventory.RemoveItem(item);
+}
+void Level::InventoryCombine(int a, int b) {
+    _inventory.Combine(a, b);
+}
 
 void Level::StartPuzzle(engine::Ref<engine::Component> activator) {
     if (Hooks().showPuzzle) Hooks().showPuzzle(activator.Get());
@@ -246,7 +254,9 @@ void Level::OnAdvertOutcome() {
     FinishLevel(0.0f);
 }
 
-void Level::UnsubscribeAdverts() { _advertSubscriptions.clear(); }
+void Level::UnsubscribeAdverts() {
+    _advertSubscriptions.clear();
+}
 
 void Level::FinishLevel(float finishDelay) {
     if (_finished) return;

@@ -28,7 +28,9 @@ void LevelCamera::Init() {
     input->InteractManager().LinkCamera(_camera.Get());
 }
 
-void LevelCamera::OnDestroy() { OnExitFromLevel(); }
+void LevelCamera::OnDestroy() {
+    OnExitFromLevel();
+}
 
 void LevelCamera::OnExitFromLevel() {
     _click.Reset();

@@ -3,13 +3,12 @@
 // inventory items to drop targets, each through a physics ray from the camera.
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Math.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Ref.h"
 #include "engine/event/Event.h"
+#include "engine/render/Camera.h"
 #include "game/core/MonoSingleton.h"
 #include "game/level/LevelInventory.h"
 #include "game/level/Swipeable.h"
-
 
 namespace game {
 

@@ -14,7 +14,9 @@ LevelHooks& Hooks() {
     return hooks;
 }
 
-void ResetHooks() { Hooks() = LevelHooks{}; }
+void ResetHooks() {
+    Hooks() = LevelHooks{};
+}
 
 ILevelAdverts& Adverts() {
     auto& h = Hooks();

@@ -20,9 +20,11 @@ std::string ContentIssue::ToString() const {
 
 namespace {
 
-const std::vector<std::string> kAssetExtensions = {".json", ".png", ".svg", ".wav", ".ogg", ".gltf", ".glb", ".ttf"};
-const std::set<std::string> kObjectKeys = {"id", "name", "active", "layer", "tag", "transform", "rectTransform",
-                                           "components", "children", "prefab", "overrides"};
+const std::vector<std::string> kAssetExtensions = {".json", ".png",  ".svg", ".wav",
+                                                   ".ogg",  ".gltf", ".glb", ".ttf"};
+const std::set<std::string> kObjectKeys = {"id",       "name",      "active",        "layer",
+                                           "tag",      "transform", "rectTransform", "components",
+                                           "children", "prefab",    "overrides"};
 
 struct Walk {
     std::string file;
@@ -77,7 +79,8 @@ struct Walk {
         if (auto c = call.find("component"); c != call.end() && c->is_string()) {
             cls = engine::meta::Registry::Get().FindClass(c->get<std::string>());
             if (!cls) {
-                Issue(object, key + ".component", fmt::format("unknown component type '{}'", c->get<std::string>()));
+                Issue(object, key + ".component",
+                      fmt::format("unknown component type '{}'", c->get<std::string>()));
                 return;
             }
         } else {
@@ -89,7 +92,8 @@ struct Walk {
             return;
         }
         if (cls && !cls->FindMethod(m->get<std::string>()))
-            Issue(object, key + ".method", fmt::format("unknown method '{}' on {}", m->get<std::string>(), cls->Name()));
+            Issue(object, key + ".method",
+                  fmt::format("unknown method '{}' on {}", m->get<std::string>(), cls->Name()));
     }
 
     // Any value: references, assets and designer calls wherever they sit (lists, structs).
@@ -144,9 +148,11 @@ struct Walk {
             auto k = c.find("Key");
             if (k != c.end() && k->is_string() && !k->get<std::string>().empty()) {
                 std::string sheet;
-                if (auto s = c.find("Sheet"); s != c.end()) sheet = s->is_string() ? s->get<std::string>() : s->dump();
+                if (auto s = c.find("Sheet"); s != c.end())
+                    sheet = s->is_string() ? s->get<std::string>() : s->dump();
                 if (!(*hasKey)(k->get<std::string>(), sheet))
-                    Issue(object, typeName + ".Key", fmt::format("missing localisation key '{}'", k->get<std::string>()));
+                    Issue(object, typeName + ".Key",
+                          fmt::format("missing localisation key '{}'", k->get<std::string>()));
             }
         }
     }
@@ -155,16 +161,18 @@ struct Walk {
         if (!objects.is_array()) return;
         for (size_t i = 0; i < objects.size(); ++i) {
             const json& o = objects[i];
-            std::string name = o.is_object() && o.contains("name") && o["name"].is_string()
-                                   ? o["name"].get<std::string>()
-                                   : (o.is_object() && o.contains("id") ? o["id"].dump() : fmt::format("#{}", i));
+            std::string name =
+                o.is_object() && o.contains("name") && o["name"].is_string()
+                    ? o["name"].get<std::string>()
+                    : (o.is_object() && o.contains("id") ? o["id"].dump() : fmt::format("#{}", i));
             std::string path = parentPath.empty() ? name : parentPath + "/" + name;
             if (!o.is_object()) {
                 Issue(path, "", "an object must be a JSON object");
                 continue;
             }
             for (auto it = o.begin(); it != o.end(); ++it)
-                if (!kObjectKeys.count(it.key())) Issue(path, it.key(), fmt::format("unknown key '{}'", it.key()));
+                if (!kObjectKeys.count(it.key()))
+                    Issue(path, it.key(), fmt::format("unknown key '{}'", it.key()));
             if (auto p = o.find("prefab"); p != o.end() && p->is_string()) {
                 std::string error;
                 if (!AssetExists(p->get<std::string>()))
@@ -185,7 +193,8 @@ struct Walk {
 
 }  // namespace
 
-std::vector<ContentIssue> LevelValidator::ValidateSceneText(const std::string& file, const std::string& text) const {
+std::vector<ContentIssue> LevelValidator::ValidateSceneText(const std::string& file,
+                                                            const std::string& text) const {
     Walk w;
     w.file = file;
     w.hasKey = &_hasKey;

@@ -14,7 +14,8 @@ struct ContentIssue {
     std::string object;  ///< hierarchy path in the file, "Room/Crate"
     std::string key;     ///< "Clickable.OnClick[0].method"
     std::string message;
-    /// "scenes/Level1.json: object 'Room/Crate', key 'Clickable.OnClick[0].method': unknown method 'Opn' on Clickable"
+    /// "scenes/Level1.json: object 'Room/Crate', key 'Clickable.OnClick[0].method': unknown method 'Opn' on
+    /// Clickable"
     std::string ToString() const;
 };
 
@@ -34,7 +35,8 @@ public:
     static std::vector<std::string> AllScenes();
     /// Checks the named scenes (none: all of them), writes one line per issue to `out` and
     /// returns the number of issues (a validate mode's exit status is whether it is zero).
-    size_t Report(const std::vector<std::string>& names, const std::function<void(const std::string&)>& out) const;
+    size_t Report(const std::vector<std::string>& names,
+                  const std::function<void(const std::string&)>& out) const;
 
 private:
     KeyLookup _hasKey;

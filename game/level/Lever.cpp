@@ -20,10 +20,13 @@ void Lever::SetVolume(float v) {
     if (auto* s = _swipeSoundSource.Get()) s->SetVolume(v);
 }
 
-void Lever::Start() { SetVolume(0.0f); }
+void Lever::Start() {
+    SetVolume(0.0f);
+}
 
 void Lever::Update() {
-    if (auto* axis = LeverAxis.Get()) axis->SetRotation(glm::normalize(glm::lerp(_startRotation, _endRotation, T)));
+    if (auto* axis = LeverAxis.Get())
+        axis->SetRotation(glm::normalize(glm::lerp(_startRotation, _endRotation, T)));
 }
 
 void Lever::SwipeStart(engine::Vector3 point) {
@@ -47,7 +50,9 @@ void Lever::Swipe(engine::Vector3 point) {
     if (Hooks().vibrateSoft) Hooks().vibrateSoft();
 }
 
-void Lever::SwipeEnd() { SetVolume(0.0f); }
+void Lever::SwipeEnd() {
+    SetVolume(0.0f);
+}
 
 void Lever::RegisterType() {
     engine::meta::Class<Lever>("Lever")

@@ -6,7 +6,6 @@
 #include "engine/event/SceneEvent.h"
 #include "game/level/Swipeable.h"
 
-
 namespace game {
 
 class Lever : public Swipeable {

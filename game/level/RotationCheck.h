@@ -9,7 +9,6 @@
 
 #include <vector>
 
-
 namespace game {
 
 class RotationCheck : public engine::Component {

@@ -24,7 +24,9 @@ void SceneItem::OnBackButtonClick() {
     DisableOnBackButtonClick();
 }
 
-void SceneItem::OnDestroy() { DisableOnBackButtonClick(); }
+void SceneItem::OnDestroy() {
+    DisableOnBackButtonClick();
+}
 
 void SceneItem::RegisterType() {
     engine::meta::Class<SceneItem>("SceneItem")

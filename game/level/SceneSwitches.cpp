@@ -10,7 +10,9 @@
 
 namespace game {
 
-void MaterialChanger::Awake() { _renderer.Reset(GetComponent<engine::Renderer>()); }
+void MaterialChanger::Awake() {
+    _renderer.Reset(GetComponent<engine::Renderer>());
+}
 
 void MaterialChanger::Change(int presetIndex) {
     if (presetIndex < 0 || presetIndex >= static_cast<int>(_presets.size())) return;
@@ -31,14 +33,18 @@ void MaterialChanger::RegisterType() {
     engine::meta::Struct<FloatParameter>("MaterialChanger.FloatParameter")
         .Field("Name", &FloatParameter::Name)
         .Field("Value", &FloatParameter::Value);
-    engine::meta::Struct<Preset>("MaterialChanger.Preset").Field("Colors", &Preset::Colors).Field("Floats", &Preset::Floats);
+    engine::meta::Struct<Preset>("MaterialChanger.Preset")
+        .Field("Colors", &Preset::Colors)
+        .Field("Floats", &Preset::Floats);
     engine::meta::Class<MaterialChanger>("MaterialChanger")
         .Base<engine::Component>()
         .Field("_presets", &MaterialChanger::_presets)
         .Method("Change", &MaterialChanger::Change);
 }
 
-void TextChanger::Awake() { _text.Reset(GetComponent<engine::ui::Text>()); }
+void TextChanger::Awake() {
+    _text.Reset(GetComponent<engine::ui::Text>());
+}
 
 void TextChanger::Change(int index) {
     if (index < 0 || index >= static_cast<int>(TextArray.size())) return;
@@ -109,7 +115,9 @@ void EventGameObject::RegisterType() {
         .Field("OnDisableEvent", &EventGameObject::OnDisableEvent);
 }
 
-void DisableEventHandler::DisableEvent() { gameObject()->SetActive(false); }
+void DisableEventHandler::DisableEvent() {
+    gameObject()->SetActive(false);
+}
 
 void DisableEventHandler::RegisterType() {
     engine::meta::Class<DisableEventHandler>("DisableEventHandler")

@@ -8,12 +8,11 @@
 #include "engine/event/SceneEvent.h"
 #include "engine/render/Renderer.h"
 #include "engine/routine/Routine.h"
-#include "engine/ui/Text.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 #include <vector>
-
 
 namespace game {
 

@@ -24,11 +24,20 @@ float Swipeable::GetSwipeValue(engine::Vector3 start, engine::Vector3 end, Swipe
     if (!cam) return 0.0f;
     engine::Vector3 axis;
     switch (sd) {
-        case SwipeDir::Right: axis = cam->transform()->Right(); break;
-        case SwipeDir::Left: axis = -cam->transform()->Right(); break;
-        case SwipeDir::Up: axis = cam->transform()->Up(); break;
-        case SwipeDir::Down: axis = -cam->transform()->Up(); break;
-        default: return 0.0f;
+        case SwipeDir::Right:
+            axis = cam->transform()->Right();
+            break;
+        case SwipeDir::Left:
+            axis = -cam->transform()->Right();
+            break;
+        case SwipeDir::Up:
+            axis = cam->transform()->Up();
+            break;
+        case SwipeDir::Down:
+            axis = -cam->transform()->Up();
+            break;
+        default:
+            return 0.0f;
     }
     return glm::dot(end - start, glm::normalize(axis));
 }

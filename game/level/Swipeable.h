@@ -6,7 +6,6 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 
-
 namespace game {
 
 class Swipeable : public engine::Component {

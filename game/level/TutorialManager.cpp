@@ -24,10 +24,14 @@ bool TutorialManager::CanSwipe(const engine::Object* target) const {
     return !IsTutorialActive() || !allowSwipe || allowSwipe(target);
 }
 
-void TutorialManager::OnBackButtonClick() { ++backPresses; }
+void TutorialManager::OnBackButtonClick() {
+    ++backPresses;
+}
 
 void TutorialManager::OnHintButtonClick() {}
 
-void TutorialManager::OnExitFromLevel() { StopTutorial(); }
+void TutorialManager::OnExitFromLevel() {
+    StopTutorial();
+}
 
 }  // namespace game

@@ -8,7 +8,9 @@
 
 namespace game {
 
-void TweenAnimation::Awake() { _clickable.Reset(GetComponent<Clickable>()); }
+void TweenAnimation::Awake() {
+    _clickable.Reset(GetComponent<Clickable>());
+}
 
 engine::Transform* TweenAnimation::Target() const {
     auto* t = _transform.Get();
@@ -42,9 +44,13 @@ void TweenMovement::Play() {
     Run(engine::Tweens::LocalMove(t, _position, _time));
 }
 
-void TweenRotation::UpdateStartValues() { _startRotaion = Target()->Rotation(); }
+void TweenRotation::UpdateStartValues() {
+    _startRotaion = Target()->Rotation();
+}
 
-void TweenRotation::SetStartValues() { Target()->SetRotation(_startRotaion); }
+void TweenRotation::SetStartValues() {
+    Target()->SetRotation(_startRotaion);
+}
 
 void TweenRotation::Play() {
     TweenAnimation::Play();

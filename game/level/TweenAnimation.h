@@ -11,7 +11,6 @@
 
 #include <cstdint>
 
-
 namespace game {
 
 class TweenAnimation : public engine::Component {

@@ -18,7 +18,8 @@ void ZoomOrbitCamera::Start() {
 }
 
 void ZoomOrbitCamera::OnZoom(float t) {
-    if (auto* rig = _rig.Get()) rig->SetFieldOfView(glm::mix(_originalFov + ZoomStrength, _originalFov - ZoomStrength, t));
+    if (auto* rig = _rig.Get())
+        rig->SetFieldOfView(glm::mix(_originalFov + ZoomStrength, _originalFov - ZoomStrength, t));
 }
 
 void ZoomOrbitCamera::RegisterType() {

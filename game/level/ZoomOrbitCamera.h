@@ -5,7 +5,6 @@
 #include "engine/core/Ref.h"
 #include "engine/event/Event.h"
 
-
 namespace game {
 
 class ZoomOrbitCamera : public engine::Component {

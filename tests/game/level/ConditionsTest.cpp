@@ -1,11 +1,11 @@
 // Counters, condition sets, rotation checks and the scene switches.
 #include "LevelFixture.h"
 
-#include "engine/render/MeshRenderer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/level/CombineItemCheck.h"
-#include "game/level/LevelSound.h"
 #include "game/level/ConditionalTrigger.h"
+#include "game/level/LevelSound.h"
 #include "game/level/RotationCheck.h"
 #include "game/level/SceneSwitches.h"
 #include "game/level/Trigger.h"
@@ -26,8 +26,9 @@ TEST_F(LevelFixture, TriggerRaisesOnReachingAndLeavingItsGoal) {
         V events;
     };
     const Step steps[] = {
-        {1, 1, {}}, {1, 2, {}}, {1, 3, {"on"}}, {-1, 2, {"off"}}, {-1, 1, {}}, {2, 3, {"on"}},
-        {0, 3, {}}, {-1, 2, {"off"}}, {2, 4, {}} /* jumping over the goal raises nothing */,
+        {1, 1, {}},       {1, 2, {}},       {1, 3, {"on"}},
+        {-1, 2, {"off"}}, {-1, 1, {}},      {2, 3, {"on"}},
+        {0, 3, {}},       {-1, 2, {"off"}}, {2, 4, {}} /* jumping over the goal raises nothing */,
     };
     for (const auto& s : steps) {
         seen.clear();
@@ -51,7 +52,8 @@ protected:
         ct = GameObject::Create("Logic")->AddComponent<ConditionalTrigger>();
         ct->Conditions().reserve(4);  // code-side listeners stay with the event they were added to
     }
-    void Add(const char* label, int flags, int state, int counter, bool anyFlags, bool anyState, bool anyCounter) {
+    void Add(const char* label, int flags, int state, int counter, bool anyFlags, bool anyState,
+             bool anyCounter) {
         ConditionalTrigger::Condition c;
         c.Label = label;
         c.Flags = flags;
@@ -153,7 +155,8 @@ TEST_F(LevelFixture, MaterialPresetsReplaceEachOther) {
     changer->Change(0);
     EXPECT_EQ(renderer->PropertyBlock().GetFloat("_Dither", -1), 0.5f);
     changer->Change(1);
-    EXPECT_EQ(renderer->PropertyBlock().GetFloat("_Dither", -1), -1.0f) << "the earlier preset's values are gone";
+    EXPECT_EQ(renderer->PropertyBlock().GetFloat("_Dither", -1), -1.0f)
+        << "the earlier preset's values are gone";
     EXPECT_EQ(renderer->PropertyBlock().GetColor("_BaseColor"), Color(0, 0, 1, 1));
     changer->Change(2);
     changer->Change(-1);

@@ -52,14 +52,21 @@ TEST_F(ContentValidationTest, ReportsEveryMistakeWithItsPlace) {
         ] } ] })";
     LevelValidator validator([](const std::string& key, const std::string&) { return key != "NO_SUCH_KEY"; });
     std::vector<std::string> got;
-    for (const auto& issue : validator.ValidateSceneText("scenes/Broken.json", text)) got.push_back(issue.ToString());
+    for (const auto& issue : validator.ValidateSceneText("scenes/Broken.json", text))
+        got.push_back(issue.ToString());
     const std::vector<std::string> expected = {
-        "scenes/Broken.json: object 'Level/Crate', key 'Clickable.Enabeld': unknown field 'Enabeld' on Clickable",
-        "scenes/Broken.json: object 'Level/Crate', key 'Clickable.OnClick[0].method': unknown method 'InventoryAd' on Level",
-        "scenes/Broken.json: object 'Level/Crate', key 'Clickable.OnClick[0].arg': missing asset 'items/no_such_item'",
-        "scenes/Broken.json: object 'Level/Crate', key 'Clickable.OnClick[1].target': unresolved reference 'dor'",
-        "scenes/Broken.json: object 'Level/Crate', key 'components[1].type': unknown component type 'Clikable'",
-        "scenes/Broken.json: object 'Level/Sign', key 'LocalizedText.Key': missing localisation key 'NO_SUCH_KEY'",
+        "scenes/Broken.json: object 'Level/Crate', key 'Clickable.Enabeld': unknown field 'Enabeld' on "
+        "Clickable",
+        "scenes/Broken.json: object 'Level/Crate', key 'Clickable.OnClick[0].method': unknown method "
+        "'InventoryAd' on Level",
+        "scenes/Broken.json: object 'Level/Crate', key 'Clickable.OnClick[0].arg': missing asset "
+        "'items/no_such_item'",
+        "scenes/Broken.json: object 'Level/Crate', key 'Clickable.OnClick[1].target': unresolved reference "
+        "'dor'",
+        "scenes/Broken.json: object 'Level/Crate', key 'components[1].type': unknown component type "
+        "'Clikable'",
+        "scenes/Broken.json: object 'Level/Sign', key 'LocalizedText.Key': missing localisation key "
+        "'NO_SUCH_KEY'",
     };
     EXPECT_EQ(got, expected);
 

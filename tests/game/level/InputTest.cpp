@@ -179,7 +179,9 @@ TEST_F(InputTest, GesturesThatEndOddlyStillEndTheSwipe) {
         Touch(TouchPhase::Moved, centre + Vector2(10, 0));
         ASSERT_TRUE(cam->IsSwipingObject());
         switch (how) {
-            case End::Cancelled: Touch(TouchPhase::Canceled, centre); break;
+            case End::Cancelled:
+                Touch(TouchPhase::Canceled, centre);
+                break;
             case End::OverInterface:
                 Touch(TouchPhase::Moved, button);
                 Touch(TouchPhase::Ended, button);

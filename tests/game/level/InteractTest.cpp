@@ -42,7 +42,10 @@ TEST_F(InteractTest, TapReachesTheNearestClickableOnly) {
     MakeClickable("Back", {0, 0, 3}, &back);
     auto* parent = GameObject::Create("Shelf");
     parent->AddComponent<Clickable>();
-    GameObject::Create("Plank", parent->transform())->AddComponent<BoxCollider>()->transform()->SetPosition({4, 0, 0});
+    GameObject::Create("Plank", parent->transform())
+        ->AddComponent<BoxCollider>()
+        ->transform()
+        ->SetPosition({4, 0, 0});
 
     Tap(centre);
     EXPECT_EQ(front, 1);
@@ -92,7 +95,8 @@ TEST_F(InteractTest, WhichTapsCount) {
         c->SetChild(k.child);
         c->SetAnimBlock(k.animBlock);
         const auto* info = meta::Registry::Get().FindClass("Clickable");
-        auto& targets = *static_cast<std::vector<Ref<CameraFocusTarget>>*>(info->FindField("_cameraFocusTargets")->access(c));
+        auto& targets = *static_cast<std::vector<Ref<CameraFocusTarget>>*>(
+            info->FindField("_cameraFocusTargets")->access(c));
         targets.clear();
         if (k.listsA) targets.emplace_back(a);
         taps = 0;

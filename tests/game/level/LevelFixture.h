@@ -63,7 +63,9 @@ protected:
         h.enableBackButton = [this](bool on) { calls.push_back(on ? "back:on" : "back:off"); };
         h.enableInventoryButton = [this] { calls.push_back("inventoryButton"); };
         h.openWindow = [this](const std::string& id) { calls.push_back("open:" + id); };
-        h.loadMenu = [this](float delay) { calls.push_back("menu:" + std::to_string(static_cast<int>(delay * 10))); };
+        h.loadMenu = [this](float delay) {
+            calls.push_back("menu:" + std::to_string(static_cast<int>(delay * 10)));
+        };
         h.exitToMenu = [this] { calls.push_back("exit"); };
         h.unlockAchievement = [this](const std::string& id) { calls.push_back("achievement:" + id); };
         h.hudLevelCompleted = [this] { calls.push_back("hudCompleted"); };

@@ -21,7 +21,9 @@ public:
 
 class TutorialStub : public Component {};
 
-bool On(CameraFocusTarget* t) { return t->GetComponent<Clickable>()->Enabled; }
+bool On(CameraFocusTarget* t) {
+    return t->GetComponent<Clickable>()->Enabled;
+}
 
 }  // namespace
 
@@ -155,7 +157,10 @@ TEST_F(LevelFixture, CompletionAchievementsAndTiming) {
         {"Level2", true, {}, false},
         {"Level4", true, {"achievement:LifeSavingSafari"}, true},
         {"Level9", false, {"achievement:Genius", "achievement:NaturesHelper"}, true},
-        {"Level13", false, {"achievement:Genius", "achievement:ExperiencedRanger", "achievement:WorldSaviour"}, true},
+        {"Level13",
+         false,
+         {"achievement:Genius", "achievement:ExperiencedRanger", "achievement:WorldSaviour"},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

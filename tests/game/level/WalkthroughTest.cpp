@@ -21,7 +21,8 @@ protected:
         LevelFixture::SetUp();
         render::RegisterTypes();
         AssetDatabase::Get().AddRoot(BQ_TEST_CONTENT_DIR);
-        script::Hooks().objectScreenPoint = [](const std::string& path, std::string& whyNot) -> std::optional<Vector2> {
+        script::Hooks().objectScreenPoint = [](const std::string& path,
+                                               std::string& whyNot) -> std::optional<Vector2> {
             auto* go = GameObject::Find(path);
             auto* cam = Camera::main();
             if (!go || !cam) {
@@ -35,7 +36,8 @@ protected:
             script::ConditionResult r;
             if (args.size() < 2) return r;
             std::string value = PlayerPrefs::GetString(args[0]);
-            if (value.empty() && PlayerPrefs::HasKey(args[0])) value = std::to_string(PlayerPrefs::GetInt(args[0]));
+            if (value.empty() && PlayerPrefs::HasKey(args[0]))
+                value = std::to_string(PlayerPrefs::GetInt(args[0]));
             r.met = value == args[1];
             r.actual = value;
             return r;
