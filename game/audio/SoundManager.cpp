@@ -8,6 +8,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/Prefab.h"
 #include "game/audio/AudioMuffler.h"
 #include "game/audio/Vibration.h"
 #include "game/core/SingletonType.h"
@@ -71,8 +73,19 @@ void SoundManager::EnsureStarted() {
 }
 
 AudioSource* SoundManager::CreateSource(const char* name, bool music) {
-    engine::GameObject* go = engine::GameObject::Create(name, transform());
-    auto* source = go->AddComponent<AudioSource>();
+    // Made from the designers' source template (its volume and settings) when there is one.
+    std::string error;
+    auto templ = std::static_pointer_cast<engine::Prefab>(
+        engine::AssetDatabase::Get().Load(typeid(engine::Prefab), kAudioSourceTemplate, error));
+
+    engine::GameObject* go = templ ? engine::Instantiate(*templ, transform()) : nullptr;
+    AudioSource* source = go ? go->GetComponent<AudioSource>() : nullptr;
+    if (!source) {
+        if (go) engine::DestroyImmediate(go);
+        go = engine::GameObject::Create(name, transform());
+        source = go->AddComponent<AudioSource>();
+    }
+    go->SetName(name);
     source->SetPlayOnAwake(false);
     source->SetLoop(music);
     source->SetOutputGroup(music ? engine::AudioMixerGroup::Music() : engine::AudioMixerGroup::Effects());

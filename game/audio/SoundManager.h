@@ -42,6 +42,9 @@ public:
     static constexpr float kMusicFadeTime = 1.5f;
     /// Fade-out time when the player switches the music off.
     static constexpr float kMusicOffFadeTime = 0.5f;
+    /// The prefab both sources are made from (an object with an AudioSource); plain sources
+    /// when it is missing.
+    static constexpr const char* kAudioSourceTemplate = "audio/AudioSource";
 
     SoundManager();
     ~SoundManager() override;

@@ -26,9 +26,11 @@ protected:
         game::persistence::RegisterTypes();
         game::audio::RegisterTypes();
         engine::AssetDatabase::Get().AddRoot(BQ_AUDIO_TEST_CONTENT);
+        engine::AssetDatabase::Get().Clear();  // this folder's source template replaces the shipped one
     }
     void TearDown() override {
         engine::AssetDatabase::Get().RemoveRoot(BQ_AUDIO_TEST_CONTENT);
+        engine::AssetDatabase::Get().Clear();
         AudioFixture::TearDown();
     }
 };
@@ -52,6 +54,13 @@ TEST_F(SoundContentTest, TheManagerPrefabHoldsEverySoundByItsName) {
         EXPECT_TRUE(m->FindSound(piece)) << piece;
     EXPECT_EQ(m->MusicAudioSource()->Clip(), m->FindSound("main"));
     EXPECT_TRUE(m->MusicAudioSource()->IsPlaying());
+    // Both sources come from the designers' template, under the manager.
+    for (engine::AudioSource* source : {m->MusicAudioSource(), m->SoundAudioSource()})
+        EXPECT_EQ(source->transform()->Parent(), m->transform());
+    EXPECT_EQ(m->MusicAudioSource()->gameObject()->Name(), "Music");
+    EXPECT_TRUE(m->MusicAudioSource()->Loop());
+    EXPECT_FALSE(m->SoundAudioSource()->Loop());
+    EXPECT_FLOAT_EQ(m->SoundAudioSource()->Volume(), 0.8f);  // this test's template
     EXPECT_EQ(m->gameObject()->scene(), engine::Runtime::Get().DontDestroyOnLoadScene());
 }
 
