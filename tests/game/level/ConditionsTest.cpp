@@ -196,3 +196,32 @@ TEST_F(LevelFixture, LevelSoundRespectsSoundSettingAndInterrupts) {
     sound->PlaySound();
     EXPECT_TRUE(source->IsPlaying()) << "its own source, taken at first use";
 }
+
+TEST_F(LevelFixture, HiddenObjectsFadeAlongTheCurveThenTurnOff) {
+    auto* go = GameObject::Create("Fog");
+    auto* hide = go->AddComponent<HideLevelObjects>();
+    auto* bush = GameObject::Create("Bush");
+    auto* renderer = bush->AddComponent<MeshRenderer>();
+    const auto* info = meta::Registry::Get().FindClass("HideLevelObjects");
+    auto field = [&](const char* name) { return info->FindField(name)->access(hide); };
+    static_cast<std::vector<Ref<Renderer>>*>(field("_renderers"))
+        ->assign({Ref<Renderer>(renderer), Ref<Renderer>()});
+    *static_cast<AnimationCurve*>(field("_hideCurve")) = AnimationCurve::Linear(0, 0.2f, 1, 1);
+    *static_cast<float*>(field("_hideDuration")) = 0.5f;
+    *static_cast<bool*>(field("_deactivateWhenHidded")) = true;
+    Frame();
+    EXPECT_FLOAT_EQ(renderer->PropertyBlock().GetFloat("_Dither", -1), 0.2f)
+        << "the curve's start value at start";
+
+    hide->HideObjects(0.5f);
+    Seconds(0.4f);
+    EXPECT_FLOAT_EQ(renderer->PropertyBlock().GetFloat("_Dither", -1), 0.2f) << "waiting out the delay";
+    Seconds(0.35f);
+    float midway = renderer->PropertyBlock().GetFloat("_Dither", -1);
+    EXPECT_GT(midway, 0.3f);
+    EXPECT_LT(midway, 0.9f);
+    EXPECT_TRUE(bush->ActiveSelf());
+    Seconds(0.4f);
+    EXPECT_FLOAT_EQ(renderer->PropertyBlock().GetFloat("_Dither", -1), 1.0f);
+    EXPECT_FALSE(bush->ActiveSelf());
+}

@@ -2,6 +2,10 @@
 // how focus targets switch tap surfaces and report arriving, and press/drag/release pairing.
 #include "LevelFixture.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "game/level/IDragItemTarget.h"
 #include "game/level/InteractManager.h"
 
 using namespace engine;
@@ -199,4 +203,46 @@ TEST_F(InteractTest, InteractionRouteFromRealInput) {
     piece->journal = &j;
     Tap(centre);
     EXPECT_EQ(j, V{"click"});
+}
+
+namespace {
+// Takes items only when told to; counts what it was offered.
+class DropSpot : public Component, public IDragItemTarget {
+public:
+    bool accepts = false;
+    int offered = 0;
+    bool DragItem(const LevelInventory::Item&) override {
+        ++offered;
+        return accepts;
+    }
+};
+}  // namespace
+
+TEST_F(InteractTest, DroppedItemFallsThroughARefusingPanelToTheScene) {
+    auto* canvasGo = GameObject::CreateUI("Canvas");
+    canvasGo->AddComponent<ui::Canvas>();
+    canvasGo->AddComponent<ui::GraphicRaycaster>();
+    auto* panel = GameObject::CreateUI("Panel", canvasGo->transform());
+    static_cast<RectTransform*>(panel->transform())->SetSizeDelta({400, 400});
+    panel->AddComponent<ui::Image>();
+    auto* uiSpot = panel->AddComponent<DropSpot>();
+    ui::Canvas::ForceUpdateCanvases();
+
+    auto* door = GameObject::Create("Door");
+    door->AddComponent<BoxCollider>();
+    auto* sceneSpot = door->AddComponent<DropSpot>();
+    sceneSpot->accepts = true;
+    auto rope = std::make_shared<DataAsset>();
+
+    EXPECT_TRUE(cam->EndDragItem(centre, rope));
+    EXPECT_EQ(uiSpot->offered, 1);
+    EXPECT_EQ(sceneSpot->offered, 1);
+
+    uiSpot->accepts = true;
+    EXPECT_TRUE(cam->EndDragItem(centre, rope));
+    EXPECT_EQ(sceneSpot->offered, 1) << "a panel that takes the item ends the drop";
+
+    uiSpot->accepts = sceneSpot->accepts = false;
+    EXPECT_FALSE(cam->EndDragItem(centre, rope)) << "nobody takes it: the bar handles the miss";
+    EXPECT_FALSE(cam->EndDragItem(centre + Vector2(800, 0), rope));
 }
