@@ -5,9 +5,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/level/CombineItemCheck.h"
 #include "game/level/ConditionalTrigger.h"
+#include "game/level/DisableEventHandler.h"
+#include "game/level/EventGameObject.h"
+#include "game/level/HideLevelObjects.h"
 #include "game/level/LevelSound.h"
+#include "game/level/MaterialChanger.h"
 #include "game/level/RotationCheck.h"
-#include "game/level/SceneSwitches.h"
+#include "game/level/TextChanger.h"
 #include "game/level/Trigger.h"
 
 using namespace engine;
