@@ -13,9 +13,13 @@ std::string AdsManager::GameID() {
 #endif
 }
 
-AdsManager::AdsManager() { AdvertService::Active().Initialize(GameID(), TEST_MODE, ENABLE_PER_PLACEMENT_MODE, this); }
+AdsManager::AdsManager() {
+    AdvertService::Active().Initialize(GameID(), TEST_MODE, ENABLE_PER_PLACEMENT_MODE, this);
+}
 
-void AdsManager::OnInitializationComplete() { engine::Log::Info("adverts: initialisation complete"); }
+void AdsManager::OnInitializationComplete() {
+    engine::Log::Info("adverts: initialisation complete");
+}
 
 void AdsManager::OnInitializationFailed(const std::string& error, const std::string& message) {
     engine::Log::Error("adverts: initialisation failed: {} - {}", error, message);

@@ -14,7 +14,11 @@ IAdvertService& AdvertService::Active() {
     if (!Slot()) Slot() = std::make_unique<DesktopAdvertService>();
     return *Slot();
 }
-void AdvertService::SetActive(std::unique_ptr<IAdvertService> service) { Slot() = std::move(service); }
-void AdvertService::Reset() { Slot().reset(); }
+void AdvertService::SetActive(std::unique_ptr<IAdvertService> service) {
+    Slot() = std::move(service);
+}
+void AdvertService::Reset() {
+    Slot().reset();
+}
 
 }  // namespace game

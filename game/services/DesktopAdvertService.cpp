@@ -16,7 +16,9 @@ void DesktopAdvertService::Load(const std::string& placementId) {
     engine::Log::Info("adverts: load {}: not ready (no advert network on desktop)", placementId);
 }
 
-bool DesktopAdvertService::IsReady(const std::string&) const { return false; }
+bool DesktopAdvertService::IsReady(const std::string&) const {
+    return false;
+}
 
 void DesktopAdvertService::Show(const std::string& placementId) {
     engine::Log::Info("adverts: show {}: not ready", placementId);

@@ -17,7 +17,8 @@ public:
     void Initialize() override;
     void Authenticate(std::function<void(bool, std::string)> onDone) override;
     const GamesServiceUser& LocalUser() const override { return _user; }
-    void ReportProgress(const std::string& achievementId, double progress, std::function<void(bool)> onDone) override;
+    void ReportProgress(const std::string& achievementId, double progress,
+                        std::function<void(bool)> onDone) override;
     bool IsUnlocked(const std::string& achievementId) const override;
     void ShowAchievementsUI() override;
 

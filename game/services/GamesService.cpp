@@ -8,8 +8,14 @@ std::unique_ptr<IGamesService>& Slot() {
 }
 }  // namespace
 
-IGamesService* GamesService::Active() { return Slot().get(); }
-void GamesService::SetActive(std::unique_ptr<IGamesService> service) { Slot() = std::move(service); }
-void GamesService::Reset() { Slot().reset(); }
+IGamesService* GamesService::Active() {
+    return Slot().get();
+}
+void GamesService::SetActive(std::unique_ptr<IGamesService> service) {
+    Slot() = std::move(service);
+}
+void GamesService::Reset() {
+    Slot().reset();
+}
 
 }  // namespace game

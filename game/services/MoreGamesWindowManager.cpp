@@ -16,11 +16,17 @@ constexpr bool kAndroid =
 #endif
 }  // namespace
 
-void MoreGamesWindowManager::RegisterType() { SingletonClass<MoreGamesWindowManager>("MoreGamesWindowManager"); }
+void MoreGamesWindowManager::RegisterType() {
+    SingletonClass<MoreGamesWindowManager>("MoreGamesWindowManager");
+}
 
-std::string MoreGamesWindowManager::DATA_LINK() { return JsonLoader::Address(MoreGamesData::DocumentPath); }
+std::string MoreGamesWindowManager::DATA_LINK() {
+    return JsonLoader::Address(MoreGamesData::DocumentPath);
+}
 
-engine::Task<void> MoreGamesWindowManager::Initialize() { co_await LoadData(); }
+engine::Task<void> MoreGamesWindowManager::Initialize() {
+    co_await LoadData();
+}
 
 engine::Task<void> MoreGamesWindowManager::LoadData() {
     engine::Log::Info("more games: loading {}", DATA_LINK());

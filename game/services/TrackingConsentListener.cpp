@@ -11,7 +11,8 @@ TrackingConsentListener::TrackingConsentListener() {
 }
 
 void TrackingConsentListener::RequestTrackingAuthorization() {
-    if (engine::PlayerPrefs::GetInt(TRACKING_AUTORISATION_WAS_REQUESTED) != 0) OnTrackingAuthorizationWasRequested.Invoke();
+    if (engine::PlayerPrefs::GetInt(TRACKING_AUTORISATION_WAS_REQUESTED) != 0)
+        OnTrackingAuthorizationWasRequested.Invoke();
 }
 
 void TrackingConsentListener::Answered(std::string_view outcome) {

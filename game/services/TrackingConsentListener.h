@@ -9,7 +9,8 @@ namespace game {
 
 class TrackingConsentListener {
 public:
-    static constexpr std::string_view TRACKING_AUTORISATION_WAS_REQUESTED = "TRACKING_AUTORISATION_WAS_REQUESTED";
+    static constexpr std::string_view TRACKING_AUTORISATION_WAS_REQUESTED =
+        "TRACKING_AUTORISATION_WAS_REQUESTED";
 
     TrackingConsentListener();
 

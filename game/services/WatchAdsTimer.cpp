@@ -14,7 +14,9 @@ void WatchAdsTimer::RegisterType() {
     engine::meta::Class<WatchAdsTimer>("WatchAdsTimer").Base<engine::Component>();
 }
 
-std::string WatchAdsTimer::DATA_LINK() { return JsonLoader::Address(WatchAdsData::DocumentPath); }
+std::string WatchAdsTimer::DATA_LINK() {
+    return JsonLoader::Address(WatchAdsData::DocumentPath);
+}
 
 engine::Task<void> WatchAdsTimer::Initialize() {
     engine::Ref<WatchAdsTimer> self(this);
@@ -53,9 +55,13 @@ void WatchAdsTimer::DeactivateTimer() {
     engine::PlayerPrefs::SetInt(PrefKeys::WATCH_ADS_TIMER_VALUE, _currentValueSeconds);
 }
 
-void WatchAdsTimer::OnDisable() { _countdownRunning = false; }
+void WatchAdsTimer::OnDisable() {
+    _countdownRunning = false;
+}
 
-void WatchAdsTimer::OnDestroy() { DeactivateTimer(); }
+void WatchAdsTimer::OnDestroy() {
+    DeactivateTimer();
+}
 
 engine::Routine WatchAdsTimer::Countdown() {
     while (_timerIsActive) {

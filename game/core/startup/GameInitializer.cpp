@@ -72,7 +72,9 @@ void GameInitializer::Awake() {
         engine::Log::Warning("startup: the settings were read before the progress wipe");
 }
 
-void GameInitializer::Start() { engine::StartRoutine(this, StartRoutine()); }
+void GameInitializer::Start() {
+    engine::StartRoutine(this, StartRoutine());
+}
 
 void GameInitializer::OnDestroy() {
     if (_menuOpenToken != 0)
@@ -147,7 +149,8 @@ engine::Routine GameInitializer::StartRoutine() {
     if (UIMainController* ui = UIMainController::Instance()) windows->Init(ui->WindowsRoot());
     InvokeHelper::CreateInstance(true);
 
-    _menuOpenToken = windows->onWindowOpen.Add(this, [this](IWindowView* window) { OnMenuWindowOpen(window); });
+    _menuOpenToken =
+        windows->onWindowOpen.Add(this, [this](IWindowView* window) { OnMenuWindowOpen(window); });
     engine::Log::Info("startup: opening the main menu");
     windows->OpenImmediate(WindowsConstants::MAIN_MENU);
 }
@@ -160,8 +163,9 @@ void GameInitializer::OnMenuWindowOpen(IWindowView* window) {
     // The fading cover no longer takes taps: the menu is usable from now on.
     if (auto* cover = _StartLoadingScreenCanvasGroup.Get()) cover->SetBlocksRaycasts(false);
     const double totalMs = engine::Time::realtimeSinceStartup() * 1000.0;
-    engine::Log::Info("startup: main menu interactive after {:.0f} ms ({:.0f} ms fixed waits, {:.0f} ms network)",
-                      totalMs, _fixedWaitMs, _networkMs);
+    engine::Log::Info(
+        "startup: main menu interactive after {:.0f} ms ({:.0f} ms fixed waits, {:.0f} ms network)", totalMs,
+        _fixedWaitMs, _networkMs);
     engine::StartRoutine(this, HideStartLoadingScreen());
 }
 
@@ -194,10 +198,13 @@ void GameInitializer::OnProcessAuthentication(bool authenticated, const std::str
                       authenticated ? "True" : "False", message);
     const IGamesService* service = GamesService::Active();
     const GamesServiceUser user = service ? service->LocalUser() : GamesServiceUser{};
-    engine::Log::Info("OnProcessAuthentication (local user): {} | {} | {} | {}", user.authenticated ? "True" : "False",
-                      shown(user.userName), shown(user.id), user.state);
+    engine::Log::Info("OnProcessAuthentication (local user): {} | {} | {} | {}",
+                      user.authenticated ? "True" : "False", shown(user.userName), shown(user.id),
+                      user.state);
 }
 
-void GameInitializer::SetGameFrameRate() { engine::Time::SetTargetFrameRate(kTargetFrameRate); }
+void GameInitializer::SetGameFrameRate() {
+    engine::Time::SetTargetFrameRate(kTargetFrameRate);
+}
 
 }  // namespace game

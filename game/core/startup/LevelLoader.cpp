@@ -14,7 +14,9 @@ void LevelLoader::RegisterType() {
         .Method("ExitLevel", &LevelLoader::ExitLevel);
 }
 
-void LevelLoader::LoadScene(const std::string& sceneName) { (void)engine::SceneManager::LoadSceneAsync(sceneName); }
+void LevelLoader::LoadScene(const std::string& sceneName) {
+    (void)engine::SceneManager::LoadSceneAsync(sceneName);
+}
 
 void LevelLoader::LoadScene(int sceneId) {
     if (UIMainController* ui = UIMainController::Instance()) ui->LoadLevel("Level" + std::to_string(sceneId));

@@ -108,13 +108,15 @@ void LoadingWindow::Update() {
     BaseWindow::Update();
     if (!_isReadProgress || !_operationHandle) return;
     const float target = _operationHandle->Progress() * 100.0f;
-    if (_currentShowPercent < target) _currentShowPercent += kShowPercentPerSecond * engine::Time::deltaTime();
+    if (_currentShowPercent < target)
+        _currentShowPercent += kShowPercentPerSecond * engine::Time::deltaTime();
     if (target < _currentShowPercent) _currentShowPercent = target;
     UpdateText();
 }
 
 void LoadingWindow::UpdateText() {
-    if (engine::ui::Text* text = _lodaingText.Get()) text->SetText(FormatProgress(_titleText, _currentShowPercent));
+    if (engine::ui::Text* text = _lodaingText.Get())
+        text->SetText(FormatProgress(_titleText, _currentShowPercent));
 }
 
 void LoadingWindow::Close(WindowsSystem::Core::CloseCallback callback) {

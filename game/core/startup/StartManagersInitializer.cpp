@@ -28,7 +28,8 @@ void StartManagersInitializer::InitManagers() {
         if (UIMainController* ui = UIMainController::Instance())
             windowsManager->Init(ui->WindowsRoot());
         else
-            engine::Log::Error("StartManagersInitializer: no UIMainController to give the windows their root");
+            engine::Log::Error(
+                "StartManagersInitializer: no UIMainController to give the windows their root");
     } else {
         engine::Log::Error("StartManagersInitializer: no window manager asset");
     }

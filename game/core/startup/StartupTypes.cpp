@@ -34,7 +34,9 @@ void InstallLevelHooks() {
     flow.onBackButtonClick = [] {
         if (Level* level = Level::Instance()) level->OnBackButtonClick();
     };
-    flow.tutorialActive = [] { return TutorialManager::HasInstance() && TutorialManager::Instance()->IsTutorialActive(); };
+    flow.tutorialActive = [] {
+        return TutorialManager::HasInstance() && TutorialManager::Instance()->IsTutorialActive();
+    };
 
     LevelHooks& level = Hooks();
     level.loadMenu = [](float delay) {

@@ -1,5 +1,6 @@
 #include "game/core/startup/UIMainController.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Text.h"
-#include "engine/core/GameObject.h"
 #include "game/core/Managers.h"
 #include "game/core/SingletonType.h"
 #include "game/core/startup/LoadingWindow.h"
@@ -29,7 +29,9 @@ namespace {
 
 constexpr int kTargetFrameRate = 60;
 
-WindowsManager* Windows() { return Managers::WindowsManager(); }
+WindowsManager* Windows() {
+    return Managers::WindowsManager();
+}
 
 bool LoadingWindowExists() {
     WindowsManager* windows = Windows();
@@ -81,7 +83,9 @@ void UIMainController::RegisterType() {
         .Method("OnExitFromLevel", &UIMainController::OnExitFromLevel);
 }
 
-void UIMainController::Begin(engine::Routine routine) { engine::StartRoutine(this, std::move(routine)); }
+void UIMainController::Begin(engine::Routine routine) {
+    engine::StartRoutine(this, std::move(routine));
+}
 
 void UIMainController::LoadLevel(const std::string& levelName) {
     WindowsManager* windows = Windows();
@@ -101,7 +105,8 @@ void UIMainController::LoadLevel(const std::string& levelName) {
                 self->Begin(self->OnLevelLoadFailed(levelName, done.Error()));
         });
     };
-    auto data = std::make_shared<IncomingData>(followLoad, [](IWindowView*) { TryReceivedFreeGems(); }, nullptr, nullptr);
+    auto data = std::make_shared<IncomingData>(
+        followLoad, [](IWindowView*) { TryReceivedFreeGems(); }, nullptr, nullptr);
     if (!windows->OpenImmediate(WindowsConstants::LOADING, data)) {
         // Without a loading window the move still has to finish.
         engine::Log::Error("flow: no loading window; loading {} without it", levelName);
@@ -138,7 +143,8 @@ engine::Routine UIMainController::OnLevelLoadFailed(std::string levelName, std::
             if (loading->IncomingData()) loading->IncomingData()->onWindowClose = nullptr;
         }
         windows->CloseWindow(WindowsConstants::LOADING);
-        if (!windows->GetWindowById(WindowsConstants::MAIN_MENU)) windows->OpenImmediate(WindowsConstants::MAIN_MENU);
+        if (!windows->GetWindowById(WindowsConstants::MAIN_MENU))
+            windows->OpenImmediate(WindowsConstants::MAIN_MENU);
         ShowMessage(Lang::Get("TEXT_LEVEL_LOAD_FAILED", ESheet::Interface));
     }
     _loadingLevel = false;
@@ -172,7 +178,8 @@ engine::Routine UIMainController::LoadMenuRoutine(float delay) {
             if (self) self->Begin(self->OnMenuLoaded());
         });
     };
-    if (!windows->OpenImmediate(WindowsConstants::LOADING, std::make_shared<IncomingData>(followLoad, nullptr, nullptr, nullptr))) {
+    if (!windows->OpenImmediate(WindowsConstants::LOADING,
+                                std::make_shared<IncomingData>(followLoad, nullptr, nullptr, nullptr))) {
         engine::Log::Error("flow: no loading window; loading the menu without it");
         followLoad(nullptr);
     }

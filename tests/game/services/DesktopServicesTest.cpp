@@ -61,9 +61,9 @@ TEST_F(DesktopServicesTest, GamesServiceSignsInLocallyAndKeepsAchievements) {
 
 TEST_F(DesktopServicesTest, TrackingConsentRemembersEveryOutcome) {
     using Outcome = void (game::TrackingConsentListener::*)();
-    const Outcome outcomes[] = {&game::TrackingConsentListener::OnAuthorized, &game::TrackingConsentListener::OnDenied,
-                                &game::TrackingConsentListener::OnNotDetermined,
-                                &game::TrackingConsentListener::OnRestricted};
+    const Outcome outcomes[] = {
+        &game::TrackingConsentListener::OnAuthorized, &game::TrackingConsentListener::OnDenied,
+        &game::TrackingConsentListener::OnNotDetermined, &game::TrackingConsentListener::OnRestricted};
     for (Outcome outcome : outcomes) {
         PlayerPrefs::DeleteAll();
         game::TrackingConsentListener listener;

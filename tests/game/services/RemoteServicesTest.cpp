@@ -86,7 +86,8 @@ TEST_F(RemoteServicesTest, AdvertTimerResumesTheStoredCountdownAndTakesTheRules)
 }
 
 TEST_F(RemoteServicesTest, AdvertTimerKeepsWhatIsLeftWhenTheRunEnds) {
-    ASSERT_TRUE(game::JsonLoader::SetBaseAddress("http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusedPort())));
+    ASSERT_TRUE(game::JsonLoader::SetBaseAddress("http://127.0.0.1:" +
+                                                 std::to_string(LocalHttpServer::RefusedPort())));
     PlayerPrefs::SetInt("WatchAdsTimerValue", 100);
     auto* timer = engine::GameObject::Create("WatchAdsTimer")->AddComponent<game::WatchAdsTimer>();
     Run(timer->Initialize());
@@ -102,9 +103,12 @@ TEST_F(RemoteServicesTest, MoreGamesKeepsTheLinkWhenThePictureFails) {
     LocalHttpServer server;
     // The picture's https address reaches a server that speaks plain http: the download fails.
     const std::string picture = "https://127.0.0.1:" + std::to_string(server.Port()) + "/game.png";
-    server.Route("/bramblequest/MoreGamesData.json",
-                 {200, R"({"GameImageLinkGooglePlay":"https://example.org/a.png","GameLinkGooglePlay":"https://example.org/a",)"
-                       R"("GameImageLinkAppStore":")" + picture + R"(","GameLinkAppStore":"https://example.org/game"})"});
+    server.Route(
+        "/bramblequest/MoreGamesData.json",
+        {200,
+         R"({"GameImageLinkGooglePlay":"https://example.org/a.png","GameLinkGooglePlay":"https://example.org/a",)"
+         R"("GameImageLinkAppStore":")" +
+             picture + R"(","GameLinkAppStore":"https://example.org/game"})"});
     ASSERT_TRUE(game::JsonLoader::SetBaseAddress(server.Url("")));
     auto* manager = engine::GameObject::Create("MoreGames")->AddComponent<game::MoreGamesWindowManager>();
     Run(manager->Initialize());
@@ -115,7 +119,8 @@ TEST_F(RemoteServicesTest, MoreGamesKeepsTheLinkWhenThePictureFails) {
 }
 
 TEST_F(RemoteServicesTest, MoreGamesWithoutNetworkEndsWithNothing) {
-    ASSERT_TRUE(game::JsonLoader::SetBaseAddress("http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusedPort())));
+    ASSERT_TRUE(game::JsonLoader::SetBaseAddress("http://127.0.0.1:" +
+                                                 std::to_string(LocalHttpServer::RefusedPort())));
     auto* manager = engine::GameObject::Create("MoreGames")->AddComponent<game::MoreGamesWindowManager>();
     Run(manager->Initialize());
     EXPECT_TRUE(manager->IsLoaded());

@@ -38,10 +38,14 @@ TEST_F(GameInitializerTest, BringsTheServicesUpInOrderBehindTheCoverAndOpensTheM
     const int more = RunUntil([] { return IsOpen("MainMenu"); });
     ASSERT_GE(more, 0) << "the main menu never opened";
 
-    const char* steps[] = {"startup: gems currency ready",           "startup: games service sign-in started",
-                           "startup: tracking consent listener created", "startup: advert service started",
-                           "startup: advert timer ready",            "startup: more games ready",
-                           "startup: managers registered",           "startup: opening the main menu",
+    const char* steps[] = {"startup: gems currency ready",
+                           "startup: games service sign-in started",
+                           "startup: tracking consent listener created",
+                           "startup: advert service started",
+                           "startup: advert timer ready",
+                           "startup: more games ready",
+                           "startup: managers registered",
+                           "startup: opening the main menu",
                            "startup: main menu interactive after"};
     int previous = -1;
     for (const char* step : steps) {
@@ -72,7 +76,8 @@ TEST_F(GameInitializerTest, SignInLinesKeepThePlayerPrivate) {
     ASSERT_GE(StartGame(), 0);
     const int line = LogIndex("OnProcessAuthentication (local user): ");
     ASSERT_GE(line, 0);
-    EXPECT_EQ(engine::Log::History()[line], "OnProcessAuthentication (local user): True | (hidden) | (hidden) | Offline");
+    EXPECT_EQ(engine::Log::History()[line],
+              "OnProcessAuthentication (local user): True | (hidden) | (hidden) | Offline");
     EXPECT_GE(LogIndex("OnProcessAuthentication: <color=yellow>authenticated: True</color>, message: "), 0);
     EXPECT_EQ(LogIndex("local:"), -1);
 }
@@ -99,7 +104,8 @@ TEST_F(GameInitializerTest, ProgressVersionRule) {
         const int expectedVersion = c.wiped ? c.build : c.stored;
         EXPECT_EQ(PlayerPrefs::GetInt("progress_version", -1), expectedVersion) << c.name;
         // A second start finds nothing to do.
-        if (c.wiped) EXPECT_FALSE(game::GameInitializer::ApplyProgressVersion(c.build, c.clearOnChange)) << c.name;
+        if (c.wiped)
+            EXPECT_FALSE(game::GameInitializer::ApplyProgressVersion(c.build, c.clearOnChange)) << c.name;
     }
 }
 
@@ -110,7 +116,8 @@ TEST_F(GameInitializerTest, WipeComesBeforeTheServicesReadTheStore) {
     PlayerPrefs::SetInt("receivedStartFreeGems", 1);
     PlayerPrefs::SetInt("gemsBalance", 10);
     PlayerPrefs::SetInt("WatchAdsTimerValue", 500);
-    PlayerPrefs::SetString("Settings", R"({"Quality":1,"TactileResponse":false,"SoundOn":false,"MusicOn":false})");
+    PlayerPrefs::SetString("Settings",
+                           R"({"Quality":1,"TactileResponse":false,"SoundOn":false,"MusicOn":false})");
     ASSERT_GE(StartGame(), 0);
 
     EXPECT_EQ(PlayerPrefs::GetInt("progress_version"), 1);
@@ -130,7 +137,8 @@ TEST_F(GameInitializerTest, WipeComesBeforeTheServicesReadTheStore) {
 }
 
 TEST_F(GameInitializerTest, WithoutAWindowManagerTheCoverStays) {
-    auto start = engine::AssetDatabase::Get().Load<game::StartManagersInitializer>("startup/StartManagersInitializer");
+    auto start =
+        engine::AssetDatabase::Get().Load<game::StartManagersInitializer>("startup/StartManagersInitializer");
     ASSERT_TRUE(start);
     auto windows = start->windowsManager;
     start->windowsManager = nullptr;

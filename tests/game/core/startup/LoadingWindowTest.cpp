@@ -15,9 +15,13 @@ TEST(LoadingWindowFormat, WholePercentAfterTheTitle) {
     struct Case {
         float percent;
         const char* shown;
-    } cases[] = {{0.0f, "Loading 0%"}, {12.4f, "Loading 12%"}, {37.5f, "Loading 38%"}, {99.6f, "Loading 100%"},
+    } cases[] = {{0.0f, "Loading 0%"},
+                 {12.4f, "Loading 12%"},
+                 {37.5f, "Loading 38%"},
+                 {99.6f, "Loading 100%"},
                  {100.0f, "Loading 100%"}};
-    for (const Case& c : cases) EXPECT_EQ(LoadingWindow::FormatProgress("Loading", c.percent), c.shown) << c.percent;
+    for (const Case& c : cases)
+        EXPECT_EQ(LoadingWindow::FormatProgress("Loading", c.percent), c.shown) << c.percent;
 }
 
 class LoadingWindowTest : public StartupFixture {
@@ -29,9 +33,11 @@ protected:
         CloseAllWindows();
         window = dynamic_cast<LoadingWindow*>(Windows()->OpenImmediate(
             "Loading", std::make_shared<WindowsSystem::Core::IncomingData>(
-                           nullptr, nullptr, [this](WindowsSystem::Core::IWindowView*) { animPlayed = true; }, nullptr)));
+                           nullptr, nullptr, [this](WindowsSystem::Core::IWindowView*) { animPlayed = true; },
+                           nullptr)));
         ASSERT_NE(window, nullptr);
-        for (engine::Transform* c : engine::GameObject::Find("UI/Windows/Loading/Clouds")->transform()->Children())
+        for (engine::Transform* c :
+             engine::GameObject::Find("UI/Windows/Loading/Clouds")->transform()->Children())
             clouds.push_back(c);
         ASSERT_FALSE(clouds.empty());
         start = clouds[0]->LocalPosition();
@@ -58,7 +64,8 @@ TEST_F(LoadingWindowTest, PercentFollowsTheLoadNeverAheadAtMost75PointsPerSecond
     EXPECT_TRUE(op->IsDone());
     EXPECT_GE(frames, 80);  // 100 points at 75 per second
     EXPECT_LE(frames, 90);
-    auto* label = engine::GameObject::Find("UI/Windows/Loading/LoadingLabel")->GetComponent<engine::ui::Text>();
+    auto* label =
+        engine::GameObject::Find("UI/Windows/Loading/LoadingLabel")->GetComponent<engine::ui::Text>();
     EXPECT_EQ(label->ShownText(), "Loading 100%");
 }
 

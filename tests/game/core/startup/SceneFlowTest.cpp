@@ -131,7 +131,8 @@ TEST_F(SceneFlowTest, ALevelThatDoesNotLoadReturnsToTheMenuWithAMessage) {
     EXPECT_GE(RunUntil([] { return Windows()->GetWindowById("Loading") == nullptr; }, 90), 0);
     engine::GameObject* label = engine::GameObject::Find("UI/Windows/GameMessage/Panel/MessageText");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->GetComponent<engine::ui::Text>()->ShownText(), "This level could not be opened. Please try again.");
+    EXPECT_EQ(label->GetComponent<engine::ui::Text>()->ShownText(),
+              "This level could not be opened. Please try again.");
     EXPECT_FALSE(PlayerPrefs::HasKey("receivedStartFreeGems"));
     EXPECT_TRUE(Gifts().empty());
 
