@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 
 #include <memory>
 #include <string>
