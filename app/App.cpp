@@ -19,6 +19,7 @@
 #include "engine/script/ScriptRecorder.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/core/startup/GameInitializer.h"
+#include "game/core/startup/UIMainController.h"
 #include "game/level/Level.h"
 #include "game/persistence/JsonLoader.h"
 
@@ -53,6 +54,17 @@ void LogSceneChanges() {
         engine::Runtime::Get().AddActiveSceneChangedListener([](engine::Scene* previous, engine::Scene* next) {
             engine::Log::Info("scene: {} -> {}", previous ? previous->Name() : "(none)",
                               next ? next->Name() : "(none)");
+        });
+        return true;
+    }();
+    (void)installed;
+}
+
+void RouteBackKeyToLevel() {
+    static const bool installed = [] {
+        engine::Runtime::Get().AddSystem(engine::FramePhase::Update, 0, "app.level_back_key", [] {
+            if (!engine::Input::BackPressed() || game::UIMainController::HasInstance()) return;
+            if (game::Level* level = game::Level::Instance()) level->OnBackButtonClick();
         });
         return true;
     }();
@@ -133,8 +145,10 @@ int RunApp(const AppOptions& options) {
             Log::Error("app: {}", error);
             status = kExitUsage;
         } else if (game::Level* level = game::Level::Instance()) {
-            // A level opened on its own has no menu to start it: it plays at once.
+            // A level opened on its own has no menu to start it: it plays at once, and the back
+            // key goes straight to it.
             level->Play();
+            RouteBackKeyToLevel();
         }
     } else {
         game::GameInitializer::LevelAfterStart() = options.level;
