@@ -1,0 +1,173 @@
+// Piece states, the delayed completion and its mends, the activator and the controller cache.
+#include "PuzzleFixture.h"
+
+#include "game/puzzles/common/PuzzleHintManager.h"
+
+using namespace engine;
+using namespace Puzzles::Common;
+
+namespace {
+struct Piece : PuzzleItem {
+    void Limit(int n) { _statesLimit = n; }
+    void SetTarget(int t) { _targetState = t; }
+};
+}  // namespace
+
+TEST_F(PuzzleFixture, StateWritesWrapAndAnnounceOnce) {
+    struct Case {
+        int limit, start, write, expect, events;
+    };
+    const Case cases[] = {
+        {2, 1, 2, 0, 1},   // two states toggle
+        {6, 0, -1, 5, 1},  // a negative write wraps
+        {4, 1, 4, 0, 1},   // 4 wraps to 0
+        {4, 2, 2, 2, 0},   // same value: ignored
+    };
+    for (const auto& c : cases) {
+        auto* p = GameObject::Create("P")->AddComponent<Piece>();
+        p->Limit(c.limit);
+        p->SetState(c.start);
+        int events = 0;
+        p->OnChangeState.Add([&events](IPuzzleItem*) { ++events; });
+        p->SetState(c.write);
+        EXPECT_EQ(p->State(), c.expect) << c.limit << " " << c.write;
+        EXPECT_EQ(events, c.events) << c.limit << " " << c.write;
+    }
+    auto* inactive = GameObject::Create("I")->AddComponent<Piece>();
+    inactive->SetActive(false);
+    inactive->SetState(1);
+    EXPECT_EQ(inactive->State(), 0) << "an inactive piece ignores writes";
+
+    auto* locked = GameObject::Create("L")->AddComponent<Piece>();
+    locked->Limit(3);
+    int events = 0;
+    locked->OnChangeState.Add([&events](IPuzzleItem*) { ++events; });
+    locked->SetLocked(true);
+    locked->SetState(7);
+    EXPECT_EQ(locked->State(), 7) << "locked: stored as written";
+    EXPECT_EQ(events, 0);
+    locked->SetLocked(false);
+    EXPECT_EQ(locked->State(), 1);
+    EXPECT_EQ(events, 1);
+}
+
+TEST_F(PuzzleFixture, ZeroStatesLimitIsRejectedAtLoad) {
+    auto* go = GameObject::Create("Bad");
+    go->SetActive(false);
+    auto* p = go->AddComponent<Piece>();
+    p->Limit(0);
+    Log::ClearHistory();
+    go->SetActive(true);
+    EXPECT_EQ(p->StatesLimit(), 1);
+    EXPECT_TRUE(Log::Contains("Bad: _statesLimit must be at least 1"));
+    p->SetState(3);
+    EXPECT_EQ(p->State(), 0);
+}
+
+class CompletionTest : public PuzzleFixture {
+protected:
+    Puzzle* puzzle = nullptr;
+    PuzzleActivator* act = nullptr;
+    void SetUp() override {
+        PuzzleFixture::SetUp();
+        level = MakeLevel();
+        auto* go = GameObject::Create("Puzzle");
+        puzzle = go->AddComponent<Puzzle>();
+        GameObject::Create("Piece", go->transform())->AddComponent<Piece>();
+        act = MakeActivator(puzzle);
+    }
+};
+
+TEST_F(CompletionTest, DelayedCompletionAnnouncesOnceAndBlocksBackAndHint) {
+    puzzle->completePuzzleDelay = 1.5f;
+    level->StartPuzzle(act);
+    EXPECT_EQ(controller->ActivePuzzle(), puzzle);
+    EXPECT_EQ(starts, 1);
+    puzzle->CompletePuzzle();
+    EXPECT_TRUE(puzzle->IsCompleting());
+    EXPECT_TRUE(game::Hooks().isPuzzleCompleting());
+    Seconds(1.4f);
+    EXPECT_EQ(completes, 0);
+    EXPECT_TRUE(puzzle->gameObject()->ActiveSelf()) << "visible until announced";
+    Seconds(0.2f);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(puzzle->IsCompleting());
+    EXPECT_TRUE(act->IsFinished());
+    EXPECT_FALSE(puzzle->gameObject()->ActiveSelf());
+    level->StartPuzzle(act);
+    EXPECT_EQ(starts, 1) << "a completed puzzle does not reopen";
+}
+
+TEST_F(CompletionTest, HidingDuringTheDelayKeepsTheWinAndRestartCancelsIt) {
+    puzzle->completePuzzleDelay = 1.0f;
+    level->StartPuzzle(act);
+    puzzle->CompletePuzzle();
+    level->StopActivePuzzle();  // hidden mid-delay
+    Seconds(1.1f);
+    EXPECT_EQ(completes, 1) << "the wait runs on the controller; hiding cannot cut it";
+
+    // A second puzzle: restart during the delay undoes the win, and a later win announces again.
+    auto* go = GameObject::Create("Puzzle2");
+    auto* p2 = go->AddComponent<Puzzle>();
+    p2->completePuzzleDelay = 1.0f;
+    auto* act2 = MakeActivator(p2);
+    level->StartPuzzle(act2);
+    p2->CompletePuzzle();
+    p2->Restart();
+    p2->SetState(PuzzleState::Undefined);
+    EXPECT_FALSE(p2->IsCompleting());
+    Seconds(1.2f);
+    EXPECT_EQ(completes, 1);
+    p2->globalInputBlock = false;
+    p2->CompletePuzzle();
+    Seconds(1.1f);
+    EXPECT_EQ(completes, 2) << "no soft-lock after a cancelled delay";
+}
+
+TEST_F(CompletionTest, ForceCompleteAllowsReopeningAndSharedTemplatesShareOneLivePuzzle) {
+    level->StartPuzzle(act);
+    act->ForceComplete();
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(act->IsFinished());
+    auto* other = MakeActivator(puzzle);
+    level->StartPuzzle(other);
+    EXPECT_EQ(controller->ActivePuzzle(), puzzle);
+    EXPECT_EQ(controller->CachedCount(), 1u);
+    EXPECT_EQ(other->PuzzleInstance(), nullptr) << "only the first activator is bound";
+    puzzle->CompletePuzzle();
+    EXPECT_EQ(completes, 2) << "announced to the first activator";
+    controller->Clear();
+    Frame();
+    EXPECT_EQ(controller->CachedCount(), 0u);
+}
+
+TEST_F(CompletionTest, InputBlocksSpareTheException) {
+    level->StartPuzzle(act);
+    auto* a = puzzle->Items().at(0).Get();
+    auto* b = GameObject::Create("B", puzzle->transform())->AddComponent<Piece>();
+    auto* p3 = GameObject::Create("P3")->AddComponent<Puzzle>();
+    GameObject::Create("x", p3->transform())->AddComponent<Piece>();
+    (void)b;
+    puzzle->SetHintInputBlock(true, a);
+    EXPECT_FALSE(a->hintInputBlock);
+    EXPECT_TRUE(a->InputAllowed());
+    puzzle->SetGlobalInputBlock(true);
+    EXPECT_FALSE(a->InputAllowed());
+}
+
+TEST_F(PuzzleFixture, HintManagerCursorAndRecording) {
+    auto* go = GameObject::Create("Hints");
+    auto* manager = go->AddComponent<PuzzleHintManager>();
+    for (int i = 0; i < 3; ++i) manager->RecordPlaceHint(nullptr, nullptr);
+    EXPECT_EQ(go->transform()->GetChild(0)->gameObject()->Name(), "Hint");
+    EXPECT_EQ(go->transform()->GetChild(2)->gameObject()->Name(), "Hint (2)");
+    for (int i = 0; i < 3; ++i) {
+        auto* h = manager->NextHint();
+        ASSERT_EQ(h, manager->GetHint(i));
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(go->transform()->GetChild(k)->gameObject()->ActiveSelf(), k == i);
+    }
+    EXPECT_EQ(manager->NextHint(), nullptr);
+    EXPECT_EQ(manager->CurrentHint(), manager->GetHint(2));
+    manager->ResetHints();
+    EXPECT_EQ(manager->NextHint(), manager->GetHint(0));
+}
