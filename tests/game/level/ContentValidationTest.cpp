@@ -2,17 +2,9 @@
 // every level scene of the game's content clean.
 #include "LevelFixture.h"
 
-#include "engine/anim/PlayableDirector.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/render/RenderTypes.h"
+#include "app/RegisterTypes.h"
 #include "engine/scene/AssetDatabase.h"
-#include "engine/tween/TweenTypes.h"
-#include "engine/ui/UITypes.h"
-#include "game/core/CoreTypes.h"
 #include "game/level/LevelValidator.h"
-#include "game/localization/LocalizationTypes.h"
-#include "game/persistence/PersistenceTypes.h"
-#include "game/utils/UtilsTypes.h"
 
 using namespace engine;
 using namespace game;
@@ -21,15 +13,8 @@ class ContentValidationTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        render::RegisterTypes();
-        anim::RegisterTypes();
-        audio::RegisterTypes();
-        tween::RegisterTypes();
-        ui::RegisterTypes();
-        game::core::RegisterTypes();
-        game::utils::RegisterTypes();
-        game::persistence::RegisterTypes();
-        game::localization::RegisterTypes();
+        // The game's own list: every type a content file may name.
+        app::RegisterAllTypes();
     }
     void TearDown() override {
         AssetDatabase::Get().Clear();
@@ -83,12 +68,10 @@ TEST_F(ContentValidationTest, TestLevelIsClean) {
     AssetDatabase::Get().RemoveRoot(BQ_TEST_CONTENT_DIR);
 }
 
-// Every level the game ships: a designer's broken reference fails the build's checks. (Other
-// scenes hold types of every subsystem; the game binary's validate mode covers those.)
-TEST_F(ContentValidationTest, GameLevelsAreClean) {
+// Every scene the game ships: a designer's broken reference fails the build's checks.
+TEST_F(ContentValidationTest, GameScenesAreClean) {
     LevelValidator validator;
     for (const auto& name : LevelValidator::AllScenes()) {
-        if (name.rfind("Level", 0) != 0) continue;
         SCOPED_TRACE(name);
         for (const auto& issue : validator.ValidateScene(name)) ADD_FAILURE() << issue.ToString();
     }
