@@ -40,6 +40,8 @@ public:
     static void InstallLevelHooks();
 
     UIElement* Inventory() const { return _inventory.Get(); }
+    /// The inventory bar, when the level's code makes it rather than the template.
+    void SetInventory(UIElement* bar) { _inventory.Reset(bar); }
     UIElement* DraggableItem() const { return _draggableItem.Get(); }
     UIElement* SpriteItem() const { return _spriteItem.Get(); }
     UIElement* TutorialText() const { return _tutorialText.Get(); }

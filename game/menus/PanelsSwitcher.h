@@ -19,6 +19,11 @@ public:
 
     void SwitchPanel(bool isNext);
     int32_t CurrentId() const { return _currentId; }
+    /// Designers set these in the scene file; tools and tests set them here.
+    void SetPanels(std::vector<engine::Ref<engine::GameObject>> panels, int32_t currentId) {
+        _panels = std::move(panels);
+        _currentId = currentId;
+    }
 
 protected:
     void Start() override;

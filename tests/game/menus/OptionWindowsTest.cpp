@@ -1,0 +1,147 @@
+// The in-level HUD and the option windows: button rules, where the back key goes, the settings
+// the settings window changes and stores, and which windows stay open.
+#include "tests/game/menus/MenusFixture.h"
+
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Quality.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/level/Level.h"
+#include "game/level/LevelHooks.h"
+#include "game/menus/GameMessageWindow.h"
+#include "game/menus/HUD.h"
+#include "game/menus/SettingsWindow.h"
+#include "game/persistence/SettingsManager.h"
+
+namespace menus_test {
+namespace {
+
+using engine::PlayerPrefs;
+
+class FakeBar : public game::UIElement, public game::IInventoryBar {
+public:
+    bool IsOpened() const override { return opened; }
+    void SwitchInventory() override { opened = !opened; ++switches; }
+    void DisableInventoryButton() override { buttonDisabled = true; }
+    bool opened = true;
+    int switches = 0;
+    bool buttonDisabled = false;
+};
+
+class OptionWindowsTest : public MenusFixture {};
+
+TEST_F(OptionWindowsTest, HudOpensWithElementsHiddenAndTheLevelShowsThem) {
+    auto* hud = Open<game::HUD>("HUD");
+    ASSERT_TRUE(hud);
+    Settle();
+    engine::GameObject* root = hud->gameObject();
+    EXPECT_FALSE(Shown(root, "BackButton"));
+    EXPECT_FALSE(Shown(root, "TapToContinue"));
+    EXPECT_TRUE(Shown(root, "HintButton"));
+    EXPECT_FALSE(Shown(root, "StopHintButton"));
+    for (auto* e : {hud->Inventory(), hud->TutorialText(), hud->TutorialFingers(), hud->SpriteItem(), hud->DraggableItem()})
+    {
+        ASSERT_TRUE(e);
+        EXPECT_FALSE(e->gameObject()->ActiveSelf()) << e->gameObject()->Name();
+    }
+
+    game::Hooks().showHud();  // what Level.Play calls
+    EXPECT_TRUE(hud->Inventory()->IsActive());
+    EXPECT_TRUE(hud->TutorialText()->IsActive());
+    EXPECT_TRUE(hud->TutorialFingers()->IsActive());
+    EXPECT_FALSE(hud->SpriteItem()->IsActive());
+
+    hud->EnableStopHintButton();
+    hud->DisableHintButton();
+    EXPECT_TRUE(Shown(root, "StopHintButton"));
+    hud->EnableHintButton();
+    EXPECT_TRUE(Shown(root, "HintButton"));
+    EXPECT_FALSE(Shown(root, "StopHintButton")) << "the hint button takes the stop button's place";
+    game::Hooks().enableBackButton(true);
+    EXPECT_TRUE(Shown(root, "BackButton"));
+    EXPECT_GT(hud->HintButtonPosition().x, hud->BackButtonPosition().x);
+}
+
+TEST_F(OptionWindowsTest, CompletedLevelTakesTheButtonsAwayButTheBackKeyStillReachesTheLevel) {
+    auto* hud = Open<game::HUD>("HUD");
+    Settle();
+    auto* bar = engine::GameObject::CreateUI("Bar", windowsRoot)->AddComponent<FakeBar>();
+    hud->SetInventory(bar);
+    hud->EnableBackButton();
+    hud->OnLevelCompleted();
+    engine::GameObject* root = hud->gameObject();
+    for (const char* b : {"BackButton", "HintButton", "StopHintButton", "SettingsButton"}) EXPECT_FALSE(Shown(root, b)) << b;
+    EXPECT_TRUE(bar->buttonDisabled);
+    EXPECT_EQ(bar->switches, 1);
+    EXPECT_FALSE(bar->opened);
+
+    // With a level and nothing focused, its back handling opens the level's options.
+    game::Level::CreateInstance(false);
+    hud->OnBackButtonClick();
+    Settle();
+    EXPECT_EQ(Count("GameOptions"), 1u);
+}
+
+TEST_F(OptionWindowsTest, GameOptionsSettingsButtonLeavesOnlySettingsAboveTheHud) {
+    Open<game::HUD>("HUD");
+    Settle();
+    auto* options = Open("GameOptions");
+    Settle();
+    Press(options->gameObject(), "Panel/SettingsButton");
+    Settle();
+    EXPECT_EQ(OpenIds(), (std::vector<std::string>{"HUD", "Settings"}));
+    EXPECT_EQ(manager->SpawnedWindows().size(), 2u);
+
+    auto* menuOptions = Open("MenuOptions");
+    Settle();
+    Press(menuOptions->gameObject(), "Panel/SettingsButton");
+    Settle();
+    EXPECT_EQ(Count("MenuOptions"), 0u);
+}
+
+TEST_F(OptionWindowsTest, SettingsShowTheCurrentValuesChangeAtOnceAndAreStoredOnClose) {
+    game::SettingsManager* s = game::SettingsManager::Instance();
+    s->SetMusicOn(true);
+    s->SetSoundOn(false);
+    s->SetTactileResponse(true);
+    s->SetQuality(0);
+    engine::Quality::Set(0);
+    auto* window = Open<game::SettingsWindow>("Settings");
+    ASSERT_TRUE(window);
+    Settle();
+    EXPECT_EQ(window->QualityButtonText()->GetText(), "Low");
+    EXPECT_EQ(window->TactileButtonText()->GetText(), "Vibration: on");
+    EXPECT_FLOAT_EQ(window->SoundButtonIcon()->GetColor().a, 0.5f);
+    EXPECT_FLOAT_EQ(window->MusicButtonIcon()->GetColor().a, 1.0f);
+
+    Press(window->gameObject(), "Panel/QualityButton");
+    EXPECT_EQ(s->Quality(), 1);
+    EXPECT_EQ(window->QualityButtonText()->GetText(), "Medium");
+    Press(window->gameObject(), "Panel/TactileButton");
+    EXPECT_FALSE(s->TactileResponse());
+    EXPECT_EQ(window->TactileButtonText()->GetText(), "Vibration: off");
+    Press(window->gameObject(), "Panel/SoundButton");
+    EXPECT_TRUE(s->SoundOn());
+    EXPECT_FLOAT_EQ(window->SoundButtonIcon()->GetColor().a, 1.0f);
+    Press(window->gameObject(), "Panel/MusicButton");
+    Press(window->gameObject(), "Panel/MusicButton");
+    EXPECT_TRUE(s->MusicOn());
+    EXPECT_FALSE(PlayerPrefs::HasKey(game::SettingsManager::SETTINGS_KEY)) << "nothing is stored before closing";
+
+    Press(window->gameObject(), "Panel/BackButton");
+    Settle();
+    EXPECT_EQ(Count("Settings"), 0u);
+    EXPECT_EQ(PlayerPrefs::GetString(game::SettingsManager::SETTINGS_KEY),
+              R"({"Quality":1,"TactileResponse":false,"SoundOn":true,"MusicOn":true})");
+}
+
+TEST_F(OptionWindowsTest, GameMessageShowsItsTextInTheGivenColour) {
+    auto* message = Open<game::GameMessageWindow>("GameMessage");
+    ASSERT_TRUE(message);
+    message->SetText("Hello", engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(message->MessageText()->GetText(), "Hello");
+    EXPECT_EQ(message->MessageText()->GetColor(), engine::Color(1, 0, 0, 1));
+}
+
+}  // namespace
+}  // namespace menus_test
