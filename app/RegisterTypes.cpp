@@ -18,6 +18,8 @@
 #include "game/localization/LocalizationTypes.h"
 #include "game/menus/MenusTypes.h"
 #include "game/persistence/PersistenceTypes.h"
+#include "game/puzzles/common/PuzzlesTypes.h"
+#include "game/puzzles/fifteen/FifteenTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/utils/UtilsTypes.h"
 #include "game/windows/WindowsRegistration.h"
@@ -46,6 +48,8 @@ void RegisterAllTypes() {
     game::windows::RegisterTypes();
     game::startup::RegisterTypes();
     game::level::RegisterTypes();
+    Puzzles::Common::RegisterTypes();
+    game::fifteen::RegisterTypes();
     game::menus::RegisterTypes();
 }
 
