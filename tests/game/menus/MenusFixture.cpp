@@ -82,7 +82,7 @@ void MenusFixture::SetUp() {
     windowsRoot->SetAnchorMax({1, 1});
     windowsRoot->SetSizeDelta({0, 0});
     manager = std::make_shared<WindowsManager>();
-    manager->SetWindowsDataBase(engine::AssetDatabase::Get().Load<WindowsDataBase>("windows/WindowsDataBase"));
+    manager->SetWindowsDataBase(engine::AssetDatabase::Get().Load<WindowsDataBase>("windows/menu/GameWindowsDataBase"));
     manager->Init(windowsRoot);
     game::Managers::SetWindowsManager(manager.get());
     settings = std::make_shared<game::GameSettings>();
