@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,14 @@ public:
         SceneEventBase::operator=(other);
         return *this;
     }
+    /// Moving keeps the listeners (a growing vector of holders must not drop them).
+    SceneEvent(SceneEvent&& other) noexcept
+        : SceneEventBase(std::move(other)), _listeners(std::exchange(other._listeners, std::make_shared<Event<const T&>>())) {}
+    SceneEvent& operator=(SceneEvent&& other) noexcept {
+        SceneEventBase::operator=(std::move(other));
+        _listeners = std::exchange(other._listeners, std::make_shared<Event<const T&>>());
+        return *this;
+    }
 
     Token AddListener(std::function<void(const T&)> fn) { return _listeners->Add(std::move(fn)); }
     Token AddListener(const Object* owner, std::function<void(const T&)> fn) {
@@ -95,6 +104,14 @@ public:
     SceneEvent(const SceneEvent& other) : SceneEventBase(other), _listeners(std::make_shared<Event<>>()) {}
     SceneEvent& operator=(const SceneEvent& other) {
         SceneEventBase::operator=(other);
+        return *this;
+    }
+    /// Moving keeps the listeners (a growing vector of holders must not drop them).
+    SceneEvent(SceneEvent&& other) noexcept
+        : SceneEventBase(std::move(other)), _listeners(std::exchange(other._listeners, std::make_shared<Event<>>())) {}
+    SceneEvent& operator=(SceneEvent&& other) noexcept {
+        SceneEventBase::operator=(std::move(other));
+        _listeners = std::exchange(other._listeners, std::make_shared<Event<>>());
         return *this;
     }
 
