@@ -14,11 +14,13 @@
 #include "game/audio/AudioTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/core/startup/StartupTypes.h"
+#include "game/inventory/InventoryTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/menus/MenusTypes.h"
 #include "game/persistence/PersistenceTypes.h"
 #include "game/puzzles/common/PuzzlesTypes.h"
+#include "game/puzzles/controls/Controls.h"
 #include "game/puzzles/fifteen/FifteenTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/utils/UtilsTypes.h"
@@ -48,7 +50,9 @@ void RegisterAllTypes() {
     game::windows::RegisterTypes();
     game::startup::RegisterTypes();
     game::level::RegisterTypes();
+    game::inventory::RegisterTypes();
     Puzzles::Common::RegisterTypes();
+    Puzzles::Controls::RegisterTypes();
     game::fifteen::RegisterTypes();
     game::menus::RegisterTypes();
 }

@@ -1,0 +1,146 @@
+// The inventory model: keys, duplicates, the order of notifications, combination tables read
+// both ways, and the refusals (missing result, one slot with itself).
+#include "InventoryFixture.h"
+
+#include "game/inventory/Inventory.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace game;
+using inventory_test::LoadItem;
+
+namespace {
+
+class InventoryTest : public inventory_test::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        subs.push_back(inv.OnAddItem.Subscribe([this](int k, const ItemPtr& i) { journal.push_back("add " + Name(k, i)); }));
+        subs.push_back(inv.OnRemoveItem.Subscribe([this](int k, const ItemPtr& i) { journal.push_back("remove " + Name(k, i)); }));
+        subs.push_back(inv.OnItemCombine.Subscribe([this](const ItemPtr& i) { journal.push_back("combine " + Name(-1, i)); }));
+    }
+    static std::string Name(int key, const ItemPtr& item) {
+        const std::string& path = item->AssetPath();
+        std::string name = path.substr(path.find_last_of('/') + 1);
+        return key < 0 ? name : name + "@" + std::to_string(key);
+    }
+    Inventory inv;
+    std::vector<std::string> journal;
+    std::vector<engine::Subscription> subs;
+};
+
+// An item made at run time from a template: the same kind when icon and tint match.
+class LookalikeItem : public ItemScriptableObject {
+public:
+    bool IsSame(const ItemScriptableObject* other) const override {
+        return other && other->Icon == Icon && other->iconColor == iconColor;
+    }
+};
+
+TEST_F(InventoryTest, KeysGrowAndDuplicatesStay) {
+    auto rope = LoadItem("rope");
+    auto hook = LoadItem("hook");
+    inv.AddItem(rope);
+    inv.AddItem(hook);
+    inv.AddItem(rope);
+    inv.RemoveItem(rope);  // the older rope only
+    EXPECT_EQ(journal, (std::vector<std::string>{"add rope@0", "add hook@1", "add rope@2", "remove rope@0"}));
+    EXPECT_TRUE(inv.Contains(rope));
+    inv.AddItem(LoadItem("pebble"));
+    EXPECT_EQ(inv.Items().rbegin()->first, 3) << "keys are never reused";
+
+    journal.clear();
+    inv.RemoveItem(LoadItem("map"));  // not held
+    inv.RemoveItem(nullptr);
+    inv.AddItem(nullptr);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(InventoryTest, CombinationTablesReadBothWays) {
+    struct Case {
+        const char* what;
+        const char* first;
+        const char* second;
+        std::vector<std::string> journal;
+    };
+    const std::vector<Case> cases = {
+        {"the first item lists the second", "rope", "hook",
+         {"remove rope@0", "remove hook@1", "add grapnel@2", "combine grapnel"}},
+        {"only the second item lists the first", "hook", "rope",
+         {"remove hook@0", "remove rope@1", "add grapnel@2", "combine grapnel"}},
+        {"neither lists the other", "hook", "pebble", {}},
+    };
+    for (const auto& c : cases) {
+        Inventory fresh;
+        std::vector<std::string> got;
+        auto a = fresh.OnAddItem.Subscribe([&](int k, const ItemPtr& i) { got.push_back("add " + Name(k, i)); });
+        auto r = fresh.OnRemoveItem.Subscribe([&](int k, const ItemPtr& i) { got.push_back("remove " + Name(k, i)); });
+        auto m = fresh.OnItemCombine.Subscribe([&](const ItemPtr& i) { got.push_back("combine " + Name(-1, i)); });
+        fresh.AddItem(LoadItem(c.first));
+        fresh.AddItem(LoadItem(c.second));
+        got.clear();
+        EXPECT_EQ(fresh.Combine(0, 1), !c.journal.empty()) << c.what;
+        EXPECT_EQ(got, c.journal) << c.what;
+        EXPECT_EQ(fresh.Items().size(), c.journal.empty() ? 2u : 1u) << c.what;
+    }
+}
+
+TEST_F(InventoryTest, FirstItemsRowWinsWhenBothListEachOther) {
+    auto a = std::make_shared<ItemScriptableObject>();
+    auto b = std::make_shared<ItemScriptableObject>();
+    a->SetAssetPath("items/a");
+    b->SetAssetPath("items/b");
+    a->combineSettings.push_back({"items/b", "items/grapnel", nullptr});
+    b->combineSettings.push_back({"items/a", "items/map", nullptr});
+    inv.AddItem(b);
+    inv.AddItem(a);
+    ASSERT_TRUE(inv.Combine(1, 0));
+    EXPECT_EQ(inv.Items().begin()->second->AssetPath(), "items/grapnel");
+}
+
+TEST_F(InventoryTest, RefusedCombinationsKeepBothItems) {
+    inv.AddItem(LoadItem("broken"));  // names a result file that does not exist
+    inv.AddItem(LoadItem("hook"));
+    inv.AddItem(LoadItem("rope"));
+    journal.clear();
+    EXPECT_FALSE(inv.Combine(0, 1));
+    EXPECT_TRUE(Logged("names a missing result 'items/no_such_item'"));
+    EXPECT_FALSE(inv.Combine(2, 2)) << "a slot never combines with itself";
+    EXPECT_FALSE(inv.Combine(2, 7)) << "a key that is not held";
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(inv.Items().size(), 3u);
+}
+
+TEST_F(InventoryTest, SamenessGoesThroughTheHeldItem) {
+    auto templ = LoadItem("pebble");
+    auto madeA = std::make_shared<LookalikeItem>();
+    auto madeB = std::make_shared<LookalikeItem>();
+    madeA->CopyParams(*templ);
+    madeB->CopyParams(*templ);
+    EXPECT_FALSE(madeA->isRemovable) << "CopyParams leaves isRemovable alone";
+    EXPECT_EQ(madeA->Name, templ->Name);
+    inv.AddItem(madeA);
+    EXPECT_TRUE(inv.Contains(madeB));
+    inv.RemoveItem(madeB);
+    EXPECT_TRUE(inv.Items().empty());
+}
+
+TEST_F(InventoryTest, ListenerThatTakesTheSecondItemDuringACombination) {
+    inv.AddItem(LoadItem("rope"));
+    inv.AddItem(LoadItem("hook"));
+    bool once = false;
+    auto sub = inv.OnRemoveItem.Subscribe([&](int key, const ItemPtr&) {
+        if (key == 0 && !once) {
+            once = true;
+            inv.RemoveItem(LoadItem("hook"));
+        }
+    });
+    journal.clear();
+    ASSERT_TRUE(inv.Combine(0, 1));
+    // The hook leaves once, through the listener; the combination does not report it again.
+    EXPECT_EQ(journal, (std::vector<std::string>{"remove rope@0", "remove hook@1", "add grapnel@2", "combine grapnel"}));
+}
+
+}  // namespace
