@@ -344,7 +344,8 @@ void MainMenuWindow::ValidateCountries() {
             engine::Log::Warning("menu: country '{}' is on a button for '{}'", id, view->LevelsID);
         for (int32_t level : view->data->levels) {
             const std::string scene = fmt::format("Level{}", level);
-            if (!SceneExists(scene) && FirstReport("missing:" + scene)) missing.push_back(scene);
+            // Reported once per run, so each scene is looked up once too.
+            if (FirstReport("missing:" + scene) && !SceneExists(scene)) missing.push_back(scene);
         }
     }
     if (!missing.empty())
