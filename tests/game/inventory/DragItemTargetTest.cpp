@@ -31,7 +31,7 @@ protected:
         go->AddComponent<engine::BoxCollider>();
         go->SetActive(false);  // fields first, as a scene file sets them, then Awake
         auto* t = go->AddComponent<DragItemTarget>();
-        t->Item = LoadItem("grapnel");
+        t->Item = LoadItem("shed_key");
         t->onlyOneTime = onlyOnce;
         SetField(t, "DragItemTarget", "_isColliderHandler", colliderHandler);
         t->OnItemReceived.AddListener([received] { ++*received; });
@@ -50,9 +50,9 @@ TEST_F(DragItemTargetTest, AcceptsTheRightItemAsOftenAsItMay) {
         bool enabledAfter;
     };
     const std::vector<Case> cases = {
-        {"once-only target takes the right item once", true, {"grapnel", "grapnel"}, {true, false}, false},
-        {"a wrong item leaves the target ready", true, {"rope", "grapnel"}, {false, true}, false},
-        {"a reusable target takes every right drop", false, {"grapnel", "hook", "grapnel"}, {true, false, true}, true},
+        {"once-only target takes the right item once", true, {"shed_key", "shed_key"}, {true, false}, false},
+        {"a wrong item leaves the target ready", true, {"key_blade", "shed_key"}, {false, true}, false},
+        {"a reusable target takes every right drop", false, {"shed_key", "key_handle", "shed_key"}, {true, false, true}, true},
     };
     for (const auto& c : cases) {
         int received = 0;
@@ -75,7 +75,7 @@ TEST_F(DragItemTargetTest, ColliderFollowsOnlyWithTheHandlerFlag) {
     auto* kept = MakeTarget(true, &received, false);
     kept->SetEnabled(false);
     EXPECT_TRUE(kept->GetComponent<engine::Collider>()->Enabled());
-    EXPECT_FALSE(kept->DragItem(LoadItem("grapnel")));
+    EXPECT_FALSE(kept->DragItem(LoadItem("shed_key")));
     kept->SetColliderHandler(true);
     EXPECT_FALSE(kept->GetComponent<engine::Collider>()->Enabled()) << "switching the flag on re-applies the state";
     kept->ForceReceiveItem();
@@ -93,11 +93,11 @@ TEST_F(DragItemTargetTest, AcceptsOnlyWhileItsCameraTargetIsInFocus) {
     SetField(t, "DragItemTarget", "_cameraFocusTargets", std::vector<engine::Ref<CameraFocusTarget>>{focus});
 
     EXPECT_FALSE(t->CameraCheck());
-    EXPECT_FALSE(t->DragItem(LoadItem("grapnel")));
+    EXPECT_FALSE(t->DragItem(LoadItem("shed_key")));
     level->Focus(focus);
-    EXPECT_TRUE(t->DragItem(LoadItem("grapnel")));
+    EXPECT_TRUE(t->DragItem(LoadItem("shed_key")));
     level->EndFocus();
-    EXPECT_FALSE(t->DragItem(LoadItem("grapnel")));
+    EXPECT_FALSE(t->DragItem(LoadItem("shed_key")));
     EXPECT_EQ(received, 1);
 }
 
@@ -107,10 +107,10 @@ TEST_F(DragItemTargetTest, TheRunningTutorialDecidesItemUse) {
     auto* allowed = MakeTarget(false, &received);
     auto* other = MakeTarget(false, &received);
     InventoryGates::Get().canUseItem = [allowed](const engine::Object* target) { return target == allowed; };
-    EXPECT_TRUE(other->DragItem(LoadItem("grapnel"))) << "no tutorial runs: every target may take items";
+    EXPECT_TRUE(other->DragItem(LoadItem("shed_key"))) << "no tutorial runs: every target may take items";
     tutorials->StartTutorial(tutorials);
-    EXPECT_FALSE(other->DragItem(LoadItem("grapnel")));
-    EXPECT_TRUE(allowed->DragItem(LoadItem("grapnel")));
+    EXPECT_FALSE(other->DragItem(LoadItem("shed_key")));
+    EXPECT_TRUE(allowed->DragItem(LoadItem("shed_key")));
     EXPECT_EQ(received, 2);
 }
 

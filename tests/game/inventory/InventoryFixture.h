@@ -1,5 +1,5 @@
 #pragma once
-// A headless level with the inventory bar: the test scene's level, camera, pickups and well,
+// A headless level with the inventory bar: the test scene's level, camera, pickups and shed door,
 // the bar prefab on an overlay canvas, and helpers to step frames and drag with the pointer.
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraInput.h"

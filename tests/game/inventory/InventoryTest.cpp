@@ -40,14 +40,14 @@ public:
 };
 
 TEST_F(InventoryTest, KeysGrowAndDuplicatesStay) {
-    auto rope = LoadItem("rope");
-    auto hook = LoadItem("hook");
-    inv.AddItem(rope);
-    inv.AddItem(hook);
-    inv.AddItem(rope);
-    inv.RemoveItem(rope);  // the older rope only
-    EXPECT_EQ(journal, (std::vector<std::string>{"add rope@0", "add hook@1", "add rope@2", "remove rope@0"}));
-    EXPECT_TRUE(inv.Contains(rope));
+    auto blade = LoadItem("key_blade");
+    auto handle = LoadItem("key_handle");
+    inv.AddItem(blade);
+    inv.AddItem(handle);
+    inv.AddItem(blade);
+    inv.RemoveItem(blade);  // the older blade only
+    EXPECT_EQ(journal, (std::vector<std::string>{"add key_blade@0", "add key_handle@1", "add key_blade@2", "remove key_blade@0"}));
+    EXPECT_TRUE(inv.Contains(blade));
     inv.AddItem(LoadItem("pebble"));
     EXPECT_EQ(inv.Items().rbegin()->first, 3) << "keys are never reused";
 
@@ -66,11 +66,11 @@ TEST_F(InventoryTest, CombinationTablesReadBothWays) {
         std::vector<std::string> journal;
     };
     const std::vector<Case> cases = {
-        {"the first item lists the second", "rope", "hook",
-         {"remove rope@0", "remove hook@1", "add grapnel@2", "combine grapnel"}},
-        {"only the second item lists the first", "hook", "rope",
-         {"remove hook@0", "remove rope@1", "add grapnel@2", "combine grapnel"}},
-        {"neither lists the other", "hook", "pebble", {}},
+        {"the first item lists the second", "key_blade", "key_handle",
+         {"remove key_blade@0", "remove key_handle@1", "add shed_key@2", "combine shed_key"}},
+        {"only the second item lists the first", "key_handle", "key_blade",
+         {"remove key_handle@0", "remove key_blade@1", "add shed_key@2", "combine shed_key"}},
+        {"neither lists the other", "key_handle", "pebble", {}},
     };
     for (const auto& c : cases) {
         Inventory fresh;
@@ -92,18 +92,18 @@ TEST_F(InventoryTest, FirstItemsRowWinsWhenBothListEachOther) {
     auto b = std::make_shared<ItemScriptableObject>();
     a->SetAssetPath("items/a");
     b->SetAssetPath("items/b");
-    a->combineSettings.push_back({"items/b", "items/grapnel", nullptr});
+    a->combineSettings.push_back({"items/b", "items/shed_key", nullptr});
     b->combineSettings.push_back({"items/a", "items/map", nullptr});
     inv.AddItem(b);
     inv.AddItem(a);
     ASSERT_TRUE(inv.Combine(1, 0));
-    EXPECT_EQ(inv.Items().begin()->second->AssetPath(), "items/grapnel");
+    EXPECT_EQ(inv.Items().begin()->second->AssetPath(), "items/shed_key");
 }
 
 TEST_F(InventoryTest, RefusedCombinationsKeepBothItems) {
     inv.AddItem(LoadItem("broken"));  // names a result file that does not exist
-    inv.AddItem(LoadItem("hook"));
-    inv.AddItem(LoadItem("rope"));
+    inv.AddItem(LoadItem("key_handle"));
+    inv.AddItem(LoadItem("key_blade"));
     journal.clear();
     EXPECT_FALSE(inv.Combine(0, 1));
     EXPECT_TRUE(Logged("names a missing result 'items/no_such_item'"));
@@ -128,19 +128,19 @@ TEST_F(InventoryTest, SamenessGoesThroughTheHeldItem) {
 }
 
 TEST_F(InventoryTest, ListenerThatTakesTheSecondItemDuringACombination) {
-    inv.AddItem(LoadItem("rope"));
-    inv.AddItem(LoadItem("hook"));
+    inv.AddItem(LoadItem("key_blade"));
+    inv.AddItem(LoadItem("key_handle"));
     bool once = false;
     auto sub = inv.OnRemoveItem.Subscribe([&](int key, const ItemPtr&) {
         if (key == 0 && !once) {
             once = true;
-            inv.RemoveItem(LoadItem("hook"));
+            inv.RemoveItem(LoadItem("key_handle"));
         }
     });
     journal.clear();
     ASSERT_TRUE(inv.Combine(0, 1));
-    // The hook leaves once, through the listener; the combination does not report it again.
-    EXPECT_EQ(journal, (std::vector<std::string>{"remove rope@0", "remove hook@1", "add grapnel@2", "combine grapnel"}));
+    // The handle leaves once, through the listener; the combination does not report it again.
+    EXPECT_EQ(journal, (std::vector<std::string>{"remove key_blade@0", "remove key_handle@1", "add shed_key@2", "combine shed_key"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The bar on the test level: arrows, opening and closing, names and close-ups, and drops with
-// the pointer onto cells, the trash, the well and nothing; a seeded random session keeps the bar
-// and the inventory in step; an action script plays the whole road from pickup to the well.
+// the pointer onto cells, the trash, the shed door and nothing; a seeded random session keeps the bar
+// and the inventory in step; an action script plays the whole road from pickup to the shed door.
 #include "InventoryFixture.h"
 
 #include "engine/physics/BoxCollider.h"
@@ -92,7 +92,7 @@ TEST_F(UIInventoryTest, ANewItemOpensTheClosedBarAndItsButton) {
     EXPECT_EQ(container->AnchoredPosition(), UIInventory::OutOfScreenPosition);
     EXPECT_TRUE(Find("Canvas/Inventory/SwitchButton/IconClosed")->ActiveSelf());
 
-    const int key = Add("rope");
+    const int key = Add("key_blade");
     EXPECT_FALSE(bar->IsHidden());
     EXPECT_TRUE(Active("Canvas/Inventory/SwitchButton"));
     EXPECT_TRUE(Active("Canvas/Inventory/SwitchButton/IconOpened"));
@@ -117,27 +117,27 @@ TEST_F(UIInventoryTest, ASecondSwitchDuringTheSlideAnswersEachCallerWithItsOwnSt
 }
 
 TEST_F(UIInventoryTest, NamesShowForThreeSecondsAfterTheLastTapAndOneAtATime) {
-    const int rope = Add("rope");
-    const int hook = Add("hook");
-    UIItem* ropeCell = bar->Items().at(rope).Get();
-    UIItem* hookCell = bar->Items().at(hook).Get();
-    EXPECT_EQ(ropeCell->NameText()->GetText(), Lang::Get("ITEM_ROPE", ESheet::Items));
+    const int blade = Add("key_blade");
+    const int handle = Add("key_handle");
+    UIItem* bladeCell = bar->Items().at(blade).Get();
+    UIItem* handleCell = bar->Items().at(handle).Get();
+    EXPECT_EQ(bladeCell->NameText()->GetText(), Lang::Get("ITEM_KEY_BLADE", ESheet::Items));
 
-    Tap(CellCentre(rope));
+    Tap(CellCentre(blade));
     Seconds(2.0f);
-    Tap(CellCentre(rope));
+    Tap(CellCentre(blade));
     Seconds(2.5f);
-    EXPECT_TRUE(ropeCell->IsNameShown()) << "the second tap restarted the three seconds";
+    EXPECT_TRUE(bladeCell->IsNameShown()) << "the second tap restarted the three seconds";
     Seconds(1.0f);
-    EXPECT_FALSE(ropeCell->IsNameShown());
+    EXPECT_FALSE(bladeCell->IsNameShown());
 
-    Tap(CellCentre(rope));
+    Tap(CellCentre(blade));
     Seconds(0.6f);
-    Tap(CellCentre(hook));
+    Tap(CellCentre(handle));
     Seconds(0.6f);
-    EXPECT_FALSE(ropeCell->IsNameShown()) << "a tap on another cell hides the first name";
-    EXPECT_TRUE(hookCell->IsNameShown());
-    EXPECT_FALSE(Find("Canvas/Inventory/Container/Scroll/Content/rope/Name/NameBackground")->ActiveSelf());
+    EXPECT_FALSE(bladeCell->IsNameShown()) << "a tap on another cell hides the first name";
+    EXPECT_TRUE(handleCell->IsNameShown());
+    EXPECT_FALSE(Find("Canvas/Inventory/Container/Scroll/Content/key_blade/Name/NameBackground")->ActiveSelf());
 }
 
 TEST_F(UIInventoryTest, CloseUpAndTapEventsUnlessATutorialStepForbidsThem) {
@@ -168,21 +168,21 @@ TEST_F(UIInventoryTest, CloseUpAndTapEventsUnlessATutorialStepForbidsThem) {
 }
 
 TEST_F(UIInventoryTest, DropsOnACellTheTrashTheWellAndNothing) {
-    const int rope = Add("rope");
-    const int hook = Add("hook");
+    const int blade = Add("key_blade");
+    const int handle = Add("key_handle");
     const int pebble = Add("pebble");
 
     // Nothing under the pointer: the item goes back to the bar.
-    Touch(engine::TouchPhase::Began, CellCentre(rope));
-    Touch(engine::TouchPhase::Moved, CellCentre(rope) + engine::Vector2(0, 60));
-    EXPECT_TRUE(bar->Items().at(rope)->IsDragging());
+    Touch(engine::TouchPhase::Began, CellCentre(blade));
+    Touch(engine::TouchPhase::Moved, CellCentre(blade) + engine::Vector2(0, 60));
+    EXPECT_TRUE(bar->Items().at(blade)->IsDragging());
     EXPECT_TRUE(UIDraggableItem::Current()->gameObject()->ActiveSelf());
-    EXPECT_FALSE(bar->Trash()->ActiveSelf()) << "the rope cannot be thrown away";
+    EXPECT_FALSE(bar->Trash()->ActiveSelf()) << "the blade cannot be thrown away";
     EXPECT_TRUE(InputManager::Instance() == nullptr || InputManager::Instance()->IsInputLocked());
     Touch(engine::TouchPhase::Moved, nowhere);
     Touch(engine::TouchPhase::Ended, nowhere);
     EXPECT_FALSE(UIDraggableItem::Current()->gameObject()->ActiveSelf());
-    EXPECT_FALSE(bar->Items().at(rope)->IsDragging());
+    EXPECT_FALSE(bar->Items().at(blade)->IsDragging());
     EXPECT_EQ(Held().Items().size(), 3u);
 
     // The removable pebble onto the trash: exactly that copy goes, with the effect.
@@ -197,47 +197,47 @@ TEST_F(UIInventoryTest, DropsOnACellTheTrashTheWellAndNothing) {
     EXPECT_EQ(Held().Items().count(pebble), 0u);
     EXPECT_EQ(Held().Items().size(), 2u);
 
-    // The rope onto the hook's cell: they become the grapnel.
-    Drag(CellCentre(rope), CellCentre(hook));
+    // The blade onto the handle's cell: they become the shed key.
+    Drag(CellCentre(blade), CellCentre(handle));
     Seconds(0.6f);
     ASSERT_EQ(Held().Items().size(), 1u);
-    const int grapnel = Held().Items().begin()->first;
-    EXPECT_EQ(Held().Items().begin()->second->AssetPath(), "items/grapnel");
+    const int key = Held().Items().begin()->first;
+    EXPECT_EQ(Held().Items().begin()->second->AssetPath(), "items/shed_key");
     ExpectBarMatchesInventory("after the combination");
 
-    // The grapnel onto the well: the scene takes it and lowers the ladder.
-    Drag(CellCentre(grapnel), ObjectOnScreen("Level/Room/Well"));
+    // The key onto the shed door: the scene takes it and opens the door.
+    Drag(CellCentre(key), ObjectOnScreen("Level/Room/ShedDoor"));
     Seconds(0.6f);
     EXPECT_TRUE(Held().Items().empty());
-    EXPECT_TRUE(Active("Level/Room/Ladder"));
-    ExpectBarMatchesInventory("after the well");
+    EXPECT_TRUE(Active("Level/Room/OpenDoor"));
+    ExpectBarMatchesInventory("after the shed door");
 }
 
 TEST_F(UIInventoryTest, AnItemUsedUpInTheBarIsNeverOfferedToTheSceneBehindIt) {
-    const int rope = Add("rope");
-    const int hook = Add("hook");
+    const int blade = Add("key_blade");
+    const int handle = Add("key_handle");
     const int pebble = Add("pebble");
-    int ropeTaken = 0, pebbleTaken = 0;
-    const engine::Vector2 hookSpot = CellCentre(hook);
-    TargetBehind(hookSpot, "rope", &ropeTaken);
+    int bladeTaken = 0, pebbleTaken = 0;
+    const engine::Vector2 handleSpot = CellCentre(handle);
+    TargetBehind(handleSpot, "key_blade", &bladeTaken);
     TargetBehind(TrashCentre(), "pebble", &pebbleTaken);
 
     Drag(CellCentre(pebble), TrashCentre());
     EXPECT_EQ(pebbleTaken, 0) << "the discarded pebble reached the scene";
-    Drag(CellCentre(rope), CellCentre(hook));
-    EXPECT_EQ(ropeTaken, 0) << "the combined rope reached the scene";
+    Drag(CellCentre(blade), CellCentre(handle));
+    EXPECT_EQ(bladeTaken, 0) << "the combined blade reached the scene";
     Seconds(0.6f);
 
-    // The same point once the bar has nothing there: the target behind now gets the rope.
-    level->InventoryRemove(LoadItem("grapnel"));
-    const int rope2 = Add("rope");
-    Drag(CellCentre(rope2), hookSpot);
-    EXPECT_EQ(ropeTaken, 1);
+    // The same point once the bar has nothing there: the target behind now gets the blade.
+    level->InventoryRemove(LoadItem("shed_key"));
+    const int blade2 = Add("key_blade");
+    Drag(CellCentre(blade2), handleSpot);
+    EXPECT_EQ(bladeTaken, 1);
     ExpectBarMatchesInventory("after the drop behind the bar");
 }
 
 TEST_F(UIInventoryTest, RandomSessionsKeepTheBarAndTheInventoryInStep) {
-    const std::vector<std::string> names = {"rope", "hook", "grapnel", "pebble", "map"};
+    const std::vector<std::string> names = {"key_blade", "key_handle", "shed_key", "pebble", "map"};
     for (unsigned seed : {1u, 2u, 3u}) {
         std::mt19937 rng(seed);
         auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
@@ -264,7 +264,7 @@ TEST_F(UIInventoryTest, RandomSessionsKeepTheBarAndTheInventoryInStep) {
                     break;
                 }
                 case 3: if (cell >= 0 && !bar->IsHidden()) Drag(CellCentre(cell), TrashCentre()); lowest = before > 0 ? before - 1 : 0; break;
-                case 4: if (cell >= 0 && !bar->IsHidden()) Drag(CellCentre(cell), ObjectOnScreen("Level/Room/Well")); lowest = before > 0 ? before - 1 : 0; break;
+                case 4: if (cell >= 0 && !bar->IsHidden()) Drag(CellCentre(cell), ObjectOnScreen("Level/Room/ShedDoor")); lowest = before > 0 ? before - 1 : 0; break;
                 case 5: level->OnBackButtonClick(); Tap({960.0f, 540.0f}); break;
                 case 6: bar->OnInventoryBClick(); break;
             }
@@ -276,8 +276,8 @@ TEST_F(UIInventoryTest, RandomSessionsKeepTheBarAndTheInventoryInStep) {
             ExpectBarMatchesInventory(what);
             EXPECT_FALSE(UIDraggableItem::Current()->gameObject()->ActiveSelf()) << what;
             if (HasFailure()) return;
-            // the well takes one grapnel; let it take the next one too
-            Find("Level/Room/Well")->GetComponent<DragItemTarget>()->SetEnabled(true);
+            // the shed door takes one key; let it take the next one too
+            Find("Level/Room/ShedDoor")->GetComponent<DragItemTarget>()->SetEnabled(true);
         }
         Held().Clear();
         bar->Clear();
