@@ -113,9 +113,9 @@ int RunApp(const AppOptions& options) {
     PlayerPrefs::Open(dataDir);
     for (const PrefOption& pref : options.prefs) {
         if (pref.number)
-            PlayerPrefs::SetInt(pref.key, *pref.number);
+            PlayerPrefs::PinInt(pref.key, *pref.number);
         else
-            PlayerPrefs::SetString(pref.key, pref.text);
+            PlayerPrefs::PinString(pref.key, pref.text);
     }
     if (!options.remoteBase.empty()) game::JsonLoader::SetBaseAddress(options.remoteBase);
     RegisterAllTypes();

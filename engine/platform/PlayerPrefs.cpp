@@ -23,6 +23,7 @@ struct Store {
     sqlite3_stmt* upsertString = nullptr;
     sqlite3_stmt* remove = nullptr;
     std::map<std::string, Value, std::less<>> values;
+    std::vector<std::pair<std::string, Value>> pinned;
     std::string path;
     bool inMemory = true;
     bool warnedWrite = false;
@@ -153,6 +154,7 @@ void PlayerPrefs::Close() {
     Store& s = S();
     Finalize(s);
     s.values.clear();
+    s.pinned.clear();
     s.path.clear();
     s.inMemory = true;
     s.warnedWrite = false;
@@ -211,6 +213,23 @@ void PlayerPrefs::DeleteAll() {
     Store& s = S();
     s.values.clear();
     if (!s.inMemory && !Exec(s.db, "DELETE FROM prefs;")) WriteFailed(s, "the wipe");
+    auto pinned = s.pinned;
+    for (auto& [key, value] : pinned) {
+        if (const int* i = std::get_if<int>(&value))
+            SetInt(key, *i);
+        else
+            SetString(key, std::get<std::string>(value));
+    }
+}
+
+void PlayerPrefs::PinInt(std::string_view key, int value) {
+    S().pinned.emplace_back(std::string(key), value);
+    SetInt(key, value);
+}
+
+void PlayerPrefs::PinString(std::string_view key, std::string_view value) {
+    S().pinned.emplace_back(std::string(key), std::string(value));
+    SetString(key, value);
 }
 
 void PlayerPrefs::Save() {

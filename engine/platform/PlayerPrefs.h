@@ -28,6 +28,10 @@ public:
     static void SetInt(std::string_view key, int value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static void SetString(std::string_view key, std::string_view value);
+    /// Values given for this run (the --pref option): stored now and stored again after every
+    /// DeleteAll, so the first start's progress wipe cannot undo what the command line asked.
+    static void PinInt(std::string_view key, int value);
+    static void PinString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();

@@ -51,6 +51,17 @@ TEST_F(PlayerPrefsTest, ValuesSurviveReopeningAndKeepTheirKind) {
     PlayerPrefs::Close();
     PlayerPrefs::Open(dir.string());
     EXPECT_TRUE(PlayerPrefs::Keys().empty());
+    // Values pinned for the run come back after a wipe, and only for this run.
+    PlayerPrefs::PinInt("Level1", 1);
+    PlayerPrefs::PinString("LastCompletedLevelID", "Level1");
+    PlayerPrefs::SetInt("gemsBalance", 9);
+    PlayerPrefs::DeleteAll();
+    EXPECT_EQ(PlayerPrefs::Keys(), (std::vector<std::string>{"LastCompletedLevelID", "Level1"}));
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(dir.string());
+    EXPECT_EQ(PlayerPrefs::GetInt("Level1"), 1);
+    PlayerPrefs::DeleteAll();
+    EXPECT_TRUE(PlayerPrefs::Keys().empty());
 }
 
 TEST_F(PlayerPrefsTest, CorruptStoreIsMovedAsideAndAFreshOneUsed) {
