@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/meta/Reflect.h"
 #include "engine/render/Sprite.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenuWindow.h"
@@ -54,7 +55,15 @@ void UILevelSelectButton::Refresh(std::shared_ptr<engine::Sprite> sprite, bool l
     }
     const bool still = locked || isCompleted;
     if (auto* face = _DefaultSprite.Get()) face->SetActive(still);
-    if (auto* anim = _Animation.Get()) anim->SetActive(!still);
+    if (auto* anim = _Animation.Get()) {
+        anim->SetActive(!still);
+        // The animated face breathes while it marks the level to play next.
+        engine::Transform* t = anim->transform();
+        if (!still && !engine::Tweens::IsTweening(t))
+            engine::Tweens::Scale(t, 1.08f, kPulseSeconds).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+        else if (still && engine::Tweens::Kill(t) > 0)
+            t->SetLocalScale(engine::Vector3(1.0f));
+    }
 }
 
 void UILevelSelectButton::OnClick() {

@@ -21,6 +21,8 @@ namespace game {
 
 class UILevelSelectButton : public engine::Component {
 public:
+    static constexpr float kPulseSeconds = 0.6f;
+
     static void RegisterType();
     const char* TypeName() const override { return "UILevelSelectButton"; }
 
