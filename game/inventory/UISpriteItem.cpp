@@ -13,12 +13,20 @@ namespace game {
 void UISpriteItem::RegisterType() {
     engine::meta::Class<UISpriteItem>("UISpriteItem")
         .Base<UIElement>()
+        .Field("_image", &UISpriteItem::_image)
         .Field("_hideSound", &UISpriteItem::_hideSound);
 }
 
 void UISpriteItem::Init() {
     UIElement::Init();
-    _image.Reset(gameObject()->GetComponentInChildren<engine::ui::Image>(true));
+    // The picture is the first image below the element; the element's own image is its dimmer.
+    if (!_image) {
+        for (auto* image : gameObject()->GetComponentsInChildren<engine::ui::Image>(true))
+            if (image->gameObject() != gameObject()) {
+                _image.Reset(image);
+                break;
+            }
+    }
     _current.Reset(this);
 }
 

@@ -77,7 +77,7 @@ protected:
         CameraInput::ResetAxisProvider();
         Log::SetEcho(false);
         Log::ClearHistory();
-        Screen::Set(1920, 1080, 100.0f);
+        if (headlessScreen) Screen::Set(1920, 1080, 100.0f);
         PlayerPrefs::OpenInMemory();
         AssetDatabase::Get().AddRoot(BQ_TEST_CONTENT_DIR);
         Runtime::Get().SetActiveScene(Runtime::Get().CreateScene("InventoryWorld"));
@@ -99,6 +99,9 @@ protected:
         Time::SetTimeScale(1.0f);
         Log::SetEcho(true);
     }
+
+    /// False when a test window gives the screen its size.
+    bool headlessScreen = true;
 
     static void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) engine::Runtime::Get().Tick(kDt);
