@@ -107,8 +107,11 @@ void Fifteen8Item::PointerExit(engine::Vector2 pointer) {
     for (auto& pivotRef : _rayPivots) {
         auto* pivot = pivotRef.Get();
         if (!pivot) continue;
-        engine::Ray ray{pivot->Position(), _direction};
-        if (engine::Physics::Raycast(ray, kRayLength, engine::Physics::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore)) {
+        const engine::Ray ray{pivot->Position(), _direction};
+        // The block's own collider is skipped: edge pivots sit on its surface.
+        for (const auto& hit : engine::Physics::RaycastAll(ray, kRayLength, engine::Physics::kDefaultRaycastLayers,
+                                                           engine::QueryTriggerInteraction::Ignore)) {
+            if (!hit.collider || hit.collider->transform()->IsChildOf(transform())) continue;
             EndDrag();
             return;
         }
