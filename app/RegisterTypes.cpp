@@ -7,6 +7,7 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/RegisterTypes.h"
 #include "engine/tween/TweenTypes.h"
