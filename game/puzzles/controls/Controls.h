@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/event/Event.h"
 #include "engine/event/SceneEvent.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Ray.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventHandlers.h"
