@@ -4,6 +4,8 @@
 #include "tests/game/menus/MenusFixture.h"
 
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/startup/UIMainController.h"
@@ -179,6 +181,22 @@ TEST_F(BalanceTest, StartGiftArrivesWhenItsWindowIsClosedAndTheLabelsFollow) {
     game::UIMainController::TryReceivedFreeGems();
     Frames(2);
     EXPECT_TRUE(Windows<game::CurrencyBalanceOperationWindow>().empty()) << "once per installation";
+}
+
+TEST_F(BalanceTest, AtMostOneWatchAdvertsWindowLives) {
+    // Any template does for the count; the advert window itself belongs to the advert code.
+    auto templ = engine::AssetDatabase::Get().Load<engine::Prefab>(game::CurrencyInitializer::kSpendingWindowPath);
+    game::CurrencyManager currency(nullptr, nullptr, templ, windowsRoot, nullptr);
+    currency.ShowWatchAdsWindow();
+    engine::GameObject* first = currency.WatchAdsWindowObject();
+    currency.ShowWatchAdsWindow();
+    EXPECT_EQ(windowsRoot->ChildCount(), 1);
+    EXPECT_EQ(currency.WatchAdsWindowObject(), first);
+    currency.HideWatchAdsWindow();
+    Frames(1);
+    EXPECT_EQ(windowsRoot->ChildCount(), 0);
+    currency.ShowWatchAdsWindow();
+    EXPECT_EQ(windowsRoot->ChildCount(), 1) << "a new one once the old one is gone";
 }
 
 }  // namespace
