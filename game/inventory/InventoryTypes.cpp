@@ -3,6 +3,7 @@
 #include "engine/script/ScriptConditions.h"
 #include "game/inventory/DragItemTarget.h"
 #include "game/inventory/InvetoryHintKill.h"
+#include "game/inventory/ItemAudio.h"
 #include "game/inventory/ItemScriptableObject.h"
 #include "game/inventory/UIDraggableItem.h"
 #include "game/inventory/UIInventory.h"
@@ -18,6 +19,7 @@ void RegisterTypes() {
     ItemScriptableObject::RegisterType();
     DragItemTarget::RegisterType();
     InvetoryHintKill::RegisterType();
+    ItemAudio::RegisterType();
     UIInventoryTrash::RegisterType();
     UIItem::RegisterType();
     UIDraggableItem::RegisterType();
