@@ -8,6 +8,8 @@
 #include "engine/script/ActionScript.h"
 #include "engine/script/ScriptHooks.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/ui/UITypes.h"
+#include "game/puzzles/fifteen/Fifteen8Puzzle.h"
 
 using namespace engine;
 
@@ -16,7 +18,9 @@ protected:
     void SetUp() override {
         PuzzleFixture::SetUp();
         render::RegisterTypes();
+        ui::RegisterTypes();
         AssetDatabase::Get().AddRoot(BQ_TEST_CONTENT_DIR);
+        AssetDatabase::Get().AddRoot(BQ_CONTENT_ROOT);
         script::Hooks().objectScreenPoint = [](const std::string& path, std::string& whyNot) -> std::optional<Vector2> {
             auto* go = GameObject::Find(path);
             auto* cam = Camera::main();
@@ -24,17 +28,46 @@ protected:
                 whyNot = go ? "no camera" : "no object at " + path;
                 return std::nullopt;
             }
-            Vector3 p = cam->WorldToScreenPoint(go->transform()->Position());
+            const Vector3 world = go->transform()->Position();
+            if (go->transform()->IsRect()) return Vector2(world.x, world.y);  // overlay canvases
+            Vector3 p = cam->WorldToScreenPoint(world);
             return Vector2(p.x, p.y);
         };
     }
     void TearDown() override {
         script::Hooks() = {};
         AssetDatabase::Get().RemoveRoot(BQ_TEST_CONTENT_DIR);
+        AssetDatabase::Get().RemoveRoot(BQ_CONTENT_ROOT);
         AssetDatabase::Get().Clear();
         PuzzleFixture::TearDown();
     }
 };
+
+namespace {
+script::ScriptRunner::Status Play(game::Level* level, const char* script, std::string& failure) {
+    script::ScriptRunner runner(script::LoadScriptFile(script));
+    runner.Start();
+    for (int frame = 0; frame < 60 * 20 && !runner.Finished(); ++frame) {
+        Runtime::Get().Tick(1.0f / 60.0f);
+        if (Input::BackPressed()) level->OnBackButtonClick();
+    }
+    failure = runner.Failure();
+    return runner.status();
+}
+}  // namespace
+
+TEST_F(PuzzleLevelTest, BlocksPlayedByDragsWithAnInterruption) {
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadScene("Fifteen8TestLevel", &error)) << error;
+    auto* level = game::Level::Instance();
+    ASSERT_NE(level, nullptr);
+    level->Play();
+    ASSERT_EQ(Play(level, BQ_SCRIPT_DIR "/fifteen8-blocks.txt", error), script::ScriptRunner::Status::Passed) << error;
+    auto* live = GameObject::Find("PuzzlesCanvas/Fifteen8Puzzle");
+    ASSERT_NE(live, nullptr) << "copied under the controller";
+    EXPECT_FALSE(live->ActiveSelf()) << "hidden at once on completion";
+    EXPECT_FALSE(level->IsFocused());
+}
 
 TEST_F(PuzzleLevelTest, RingPlayedByTapsWithAnInterruption) {
     std::string error;
