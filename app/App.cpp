@@ -21,11 +21,14 @@
 #include "game/core/startup/GameInitializer.h"
 #include "game/core/startup/UIMainController.h"
 #include "game/level/Level.h"
+#include "game/level/LevelValidator.h"
+#include "game/localization/Lang.h"
 #include "game/persistence/JsonLoader.h"
 
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -119,6 +122,17 @@ int RunApp(const AppOptions& options) {
     }
     if (!options.remoteBase.empty()) game::JsonLoader::SetBaseAddress(options.remoteBase);
     RegisterAllTypes();
+    if (options.validate) {
+        AddContentRoots(options.contentDirs);
+        game::LevelValidator validator([](const std::string& key, const std::string& sheet) {
+            return sheet.empty() ? game::Lang::Has(key) : game::Lang::Has(key, sheet);
+        });
+        size_t issues = validator.Report(options.validateScenes, [](const std::string& line) {
+            std::fprintf(stdout, "%s\n", line.c_str());
+        });
+        Log::Info("validate: {} issue(s)", issues);
+        return issues == 0 ? kExitOk : kExitFailed;
+    }
 
     bool headless = options.headless;
     std::unique_ptr<FrameBackend> backend = headless ? MakeHeadlessBackend() : MakeWindowBackend();

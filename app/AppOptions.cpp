@@ -72,6 +72,9 @@ Options:
                        and components to FILE (to compare two runs)
   --content DIR        an extra content folder, searched before the built-in one (repeatable)
   --demo               play a short labelled demo of the start scene, then exit
+  --validate [SCENE...] check scene files (all under the content folders when none is named):
+                       every unresolved reference, unknown type, field or method, missing asset
+                       and missing localisation key, with file, object and key; exit 1 if any
   --pref KEY=VALUE     store a preference before the game reads them: a whole number when VALUE
                        is one, else text ("--pref Level1=1 --pref LastCompletedLevelID=Level1");
                        repeatable
@@ -104,6 +107,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
             out.headless = true;
         } else if (a == "--demo") {
             out.demo = true;
+        } else if (a == "--validate") {
+            out.validate = true;
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) out.validateScenes.push_back(args[++i]);
         } else if (a == "--size") {
             if (!value(v)) return false;
             if (!ParseSize(v, out.width, out.height)) {

@@ -18,6 +18,8 @@ struct AppOptions {
     bool help = false;
     bool headless = false;
     bool demo = false;
+    bool validate = false;                   ///< --validate: check scene files and exit
+    std::vector<std::string> validateScenes; ///< the scenes after --validate (none: all)
     int width = 0, height = 0;  ///< --size; 0 = the backend's default
     std::optional<int64_t> frames;
     std::string scene;
