@@ -3,6 +3,7 @@
 // layout, labels and slides; no drawing: headless), plus the gem announcement window.
 // CPU time per opening; the first opening of a window, which reads its files, is left out.
 #include "engine/anim/PlayableDirector.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -25,6 +26,7 @@
 #include "game/core/Managers.h"
 #include "game/core/startup/StartupTypes.h"
 #include "game/economy/CurrencyInitializer.h"
+#include "game/inventory/InventoryTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/menus/MenusTypes.h"
@@ -49,6 +51,7 @@ void Setup() {
         engine::scene::RegisterTypes();
         engine::render::RegisterTypes();
         engine::anim::RegisterTypes();
+        engine::audio::RegisterTypes();
         engine::tween::RegisterTypes();
         engine::ui::RegisterTypes();
         game::core::RegisterTypes();
@@ -57,6 +60,7 @@ void Setup() {
         game::windows::RegisterTypes();
         game::startup::RegisterTypes();
         game::level::RegisterTypes();
+        game::inventory::RegisterTypes();
         game::menus::RegisterTypes();
         engine::Screen::Set(1920, 1080);
         engine::PlayerPrefs::OpenInMemory();

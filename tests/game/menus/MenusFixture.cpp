@@ -1,6 +1,7 @@
 #include "tests/game/menus/MenusFixture.h"
 
 #include "engine/anim/PlayableDirector.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -23,6 +24,7 @@
 #include "game/core/startup/UIMainController.h"
 #include "game/economy/CurrencyInitializer.h"
 #include "game/level/LevelHooks.h"
+#include "game/inventory/InventoryTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/localization/Lang.h"
 #include "game/localization/LocalizationTypes.h"
@@ -45,6 +47,7 @@ void RegisterEverything() {
         engine::scene::RegisterTypes();
         engine::render::RegisterTypes();
         engine::anim::RegisterTypes();
+        engine::audio::RegisterTypes();
         engine::tween::RegisterTypes();
         engine::ui::RegisterTypes();
         game::core::RegisterTypes();
@@ -53,6 +56,7 @@ void RegisterEverything() {
         game::windows::RegisterTypes();
         game::startup::RegisterTypes();
         game::level::RegisterTypes();
+        game::inventory::RegisterTypes();
         game::menus::RegisterTypes();
         return true;
     }();

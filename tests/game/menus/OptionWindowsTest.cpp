@@ -59,7 +59,7 @@ TEST_F(OptionWindowsTest, HudOpensWithElementsHiddenAndTheLevelShowsThem) {
     EXPECT_FALSE(Shown(root, "StopHintButton")) << "the hint button takes the stop button's place";
     game::Hooks().enableBackButton(true);
     EXPECT_TRUE(Shown(root, "BackButton"));
-    EXPECT_GT(hud->HintButtonPosition().x, hud->BackButtonPosition().x);
+    EXPECT_GT(hud->HintButtonPosition().y, hud->BackButtonPosition().y) << "the hint button is at the top, the back button at the bottom";
 }
 
 TEST_F(OptionWindowsTest, CompletedLevelTakesTheButtonsAwayButTheBackKeyStillReachesTheLevel) {
