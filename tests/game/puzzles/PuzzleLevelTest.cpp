@@ -21,6 +21,15 @@ protected:
         ui::RegisterTypes();
         AssetDatabase::Get().AddRoot(BQ_TEST_CONTENT_DIR);
         AssetDatabase::Get().AddRoot(BQ_CONTENT_ROOT);
+        script::Hooks().uiScreenPoint = [](const std::string& path, std::string& whyNot) -> std::optional<Vector2> {
+            auto* go = GameObject::Find(path);
+            if (!go) {
+                whyNot = "no element at " + path;
+                return std::nullopt;
+            }
+            const Vector3 p = go->transform()->Position();
+            return Vector2(p.x, p.y);
+        };
         script::Hooks().objectScreenPoint = [](const std::string& path, std::string& whyNot) -> std::optional<Vector2> {
             auto* go = GameObject::Find(path);
             auto* cam = Camera::main();
@@ -28,9 +37,7 @@ protected:
                 whyNot = go ? "no camera" : "no object at " + path;
                 return std::nullopt;
             }
-            const Vector3 world = go->transform()->Position();
-            if (go->transform()->IsRect()) return Vector2(world.x, world.y);  // overlay canvases
-            Vector3 p = cam->WorldToScreenPoint(world);
+            Vector3 p = cam->WorldToScreenPoint(go->transform()->Position());
             return Vector2(p.x, p.y);
         };
     }
