@@ -75,6 +75,18 @@ TEST_F(UIInventoryTest, ArrowsShowForMoreThanSevenCellsWhileOpen) {
     bar->OnLeftArrowBClick();
     EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0.8f, 0.005f);
 
+    auto blade = LoadItem("key_blade");
+    bar->AddItem(108, blade);  // the ninth of ten cells
+    bar->AddItem(109, LoadItem("map"));
+    Seconds(0.5f);
+    bar->FocusOnItem(blade);
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 9.0f / 10.0f, 0.005f);
+    bar->FocusOnItem(LoadItem("pebble"));
+    EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0.0f, 0.005f) << "the first cell scrolls to the start";
+    bar->RemoveItem(108, nullptr);
+    bar->RemoveItem(109, nullptr);
+    Seconds(0.5f);
+
     bar->SwitchInventory(nullptr);
     EXPECT_FALSE(Active("Canvas/Inventory/Container/LeftArrow")) << "closing hides the arrows";
     bar->RemoveItem(107, nullptr);
