@@ -23,7 +23,7 @@ class CurrencyBalanceSpendingWindow : public engine::Component {
 public:
     static constexpr const char* kTypeName = "CurrencyBalanceSpendingWindow";
     static constexpr float kScaleDuration = 0.5f;
-    /// How long the gem breaks before the window shrinks (750 ms in all with the shrink's start).
+    /// How long the gem breaks before the window shrinks.
     static constexpr float kBreakSeconds = 0.5f;
 
     static void RegisterType();
