@@ -74,18 +74,32 @@ FifteenCheck FifteenSolver::Check(const std::vector<int>& layout, const std::vec
     }
     out.solutionSolves = replayOk && IsSolved(replay);
 
+    // With one empty cell the tiles slide along the edges of a wheel (the hub touches every
+    // ring cell, each ring cell its two neighbours): the move rule leaves a tile only one empty
+    // neighbour to go to. For a wheel with at least three ring cells (2-connected, not a cycle,
+    // with triangles, so not bipartite) every arrangement can be reached (Wilson, 1974), so the
+    // search below only looks for the shortest way, within a small budget. Three cells form a
+    // bare cycle, where only rotations are reachable: those are searched in full.
+    const int empties = static_cast<int>(std::count(layout.begin(), layout.end(), -1));
+    if (empties == 1 && n >= 4) {
+        out.solvable = true;
+        out.byStructure = true;
+        stateLimit = std::min(stateLimit, kShortestSearchLimit);
+    }
+
     // Breadth-first search, level by level.
     std::unordered_set<uint64_t> visited;
     std::vector<std::vector<int>> frontier{layout}, next;
     visited.insert(Pack(layout));
+    bool found = false;
     for (int depth = 0; !frontier.empty(); ++depth) {
         for (auto& state : frontier)
             if (IsSolved(state)) {
-                out.solvable = true;
+                out.solvable = found = true;
                 out.shortest = depth;
                 break;
             }
-        if (out.solvable) break;
+        if (found) break;
         next.clear();
         for (auto& state : frontier) {
             for (int cell = 0; cell < n; ++cell) {
@@ -105,6 +119,7 @@ FifteenCheck FifteenSolver::Check(const std::vector<int>& layout, const std::vec
         if (out.searchExhausted) break;
         frontier.swap(next);
     }
+    if (found || out.byStructure) out.searchExhausted = false;
     if (out.error.empty()) {
         if (!out.solvable)
             out.error = out.searchExhausted ? "the search hit its state limit without reaching the solved layout"

@@ -59,10 +59,19 @@ TEST(FifteenRule, SolverProvesLayoutsAndNamesProblems) {
     EXPECT_NE(range.error.find("outside"), std::string::npos);
     EXPECT_FALSE(FifteenSolver::Check({}, {}).error.empty());
 
-    // A full 9-cell scramble is found solvable by the search.
+    // Deep scrambles with one empty cell are solvable from the ring's shape, the search only
+    // bounded; a two-empty layout is searched in full.
     auto far = FifteenSolver::Check({-1, 8, 7, 6, 5, 4, 3, 2, 1}, {});
-    EXPECT_TRUE(far.solvable);
-    EXPECT_GT(far.shortest, 4);
+    EXPECT_TRUE(far.solvable && far.byStructure);
+    EXPECT_FALSE(far.searchExhausted);
+    std::vector<int> big(16);
+    big[0] = -1;
+    for (int i = 1; i < 16; ++i) big[static_cast<size_t>(i)] = 16 - i;
+    EXPECT_TRUE(FifteenSolver::Check(big, {}).solvable);
+    auto two = FifteenSolver::Check({-1, 2, -1, 3, 1}, {});
+    EXPECT_TRUE(two.solvable);
+    EXPECT_FALSE(two.byStructure);
+    EXPECT_GT(two.shortest, 0);
 }
 
 class FifteenPlay : public PuzzleFixture {
