@@ -43,7 +43,8 @@ namespace {
 
 using namespace WindowsSystem::Core;
 
-const char* const kIds[] = {"MainMenu", "HUD", "GameOptions", "Settings", "MenuOptions", "ExitGame", "GameMessage"};
+const char* const kIds[] = {"MainMenu",    "HUD",      "GameOptions", "Settings",
+                            "MenuOptions", "ExitGame", "GameMessage"};
 
 void Setup() {
     static const bool done = [] {
@@ -75,7 +76,8 @@ engine::RectTransform* World() {
     rt.SetActiveScene(rt.CreateScene("Bench"));
     engine::GameObject* canvas = engine::GameObject::CreateUI("Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
-    auto* root = static_cast<engine::RectTransform*>(engine::GameObject::CreateUI("Windows", canvas->transform())->transform());
+    auto* root = static_cast<engine::RectTransform*>(
+        engine::GameObject::CreateUI("Windows", canvas->transform())->transform());
     root->SetAnchorMin({0, 0});
     root->SetAnchorMax({1, 1});
     root->SetSizeDelta({0, 0});
@@ -130,8 +132,9 @@ void OpenGemWindow(benchmark::State& state) {
     Setup();
     engine::RectTransform* root = World();
     auto& assets = engine::AssetDatabase::Get();
-    game::CurrencyManager currency(assets.Load<engine::Prefab>(game::CurrencyInitializer::kOperationWindowPath), nullptr,
-                                   nullptr, root, assets.Load<engine::Sprite>(game::CurrencyInitializer::kGemImagePath));
+    game::CurrencyManager currency(
+        assets.Load<engine::Prefab>(game::CurrencyInitializer::kOperationWindowPath), nullptr, nullptr, root,
+        assets.Load<engine::Sprite>(game::CurrencyInitializer::kGemImagePath));
     for (auto _ : state) {
         currency.gemsBalance.ShowOperationWindow("Level 3 completed!", 1, nullptr);
         engine::Runtime::Get().Tick(1.0f / 60.0f);

@@ -16,8 +16,8 @@
 namespace game {
 
 Balance::Balance(CurrencyManager* manager, std::shared_ptr<engine::Prefab> balanceOperationWindow,
-                 std::shared_ptr<engine::Prefab> balanceSpendingWindow, std::shared_ptr<engine::Sprite> itemImage,
-                 std::string balanceId)
+                 std::shared_ptr<engine::Prefab> balanceSpendingWindow,
+                 std::shared_ptr<engine::Sprite> itemImage, std::string balanceId)
     : _manager(manager),
       _balanceOperationWindow(std::move(balanceOperationWindow)),
       _balanceSpendingWindow(std::move(balanceSpendingWindow)),
@@ -50,7 +50,9 @@ void Balance::StoreAndReport(int value) {
     if (BalanceChanged.HasListeners()) BalanceChanged.Invoke(value);
 }
 
-void Balance::Set(int value) { StoreAndReport(std::max(value, 0)); }
+void Balance::Set(int value) {
+    StoreAndReport(std::max(value, 0));
+}
 
 void Balance::Add(int value) {
     const int stored = ReadStored();
@@ -91,13 +93,16 @@ W* MakeWindow(const std::shared_ptr<engine::Prefab>& templ, CurrencyManager* man
 
 }  // namespace
 
-void Balance::ShowOperationWindow(const std::string& text, int itemsCount, std::function<void()> closedCallback) {
+void Balance::ShowOperationWindow(const std::string& text, int itemsCount,
+                                  std::function<void()> closedCallback) {
     auto* window = MakeWindow<CurrencyBalanceOperationWindow>(_balanceOperationWindow, _manager);
     if (!window) return;
-    window->Show(BalanceOperationData{_itemImage, text, itemsCount}, std::move(closedCallback), engine::Vector3(0.0f));
+    window->Show(BalanceOperationData{_itemImage, text, itemsCount}, std::move(closedCallback),
+                 engine::Vector3(0.0f));
 }
 
-void Balance::ShowSpendWindow(const std::string& text, int itemsCount, std::function<void()> confirmedCallback,
+void Balance::ShowSpendWindow(const std::string& text, int itemsCount,
+                              std::function<void()> confirmedCallback,
                               std::function<void()> canceledCallback) {
     auto* window = MakeWindow<CurrencyBalanceSpendingWindow>(_balanceSpendingWindow, _manager);
     if (!window) return;

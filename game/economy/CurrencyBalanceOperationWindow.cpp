@@ -40,7 +40,8 @@ void CurrencyBalanceOperationWindow::Awake() {
     transform()->SetLocalScale({0.0f, 0.0f, 1.0f});
 }
 
-void CurrencyBalanceOperationWindow::Show(const BalanceOperationData& data, std::function<void()> closedCallback,
+void CurrencyBalanceOperationWindow::Show(const BalanceOperationData& data,
+                                          std::function<void()> closedCallback,
                                           engine::Vector3 windowPositionOffset) {
     if (auto* item = _ItemAnimation.Get()) item->SetActive(true);
     if (auto* t = _OperationText.Get()) t->SetText(data.text);

@@ -37,7 +37,8 @@ void CurrencyBalanceSpendingWindow::Awake() {
     transform()->SetLocalScale({0.0f, 0.0f, 1.0f});
 }
 
-void CurrencyBalanceSpendingWindow::Show(const BalanceOperationData& data, std::function<void()> confirmedCallback,
+void CurrencyBalanceSpendingWindow::Show(const BalanceOperationData& data,
+                                         std::function<void()> confirmedCallback,
                                          std::function<void()> canceledCallback) {
     if (auto* t = _Text.Get()) t->SetText(data.text);
     if (auto* t = _ItemsCount.Get()) t->SetText(std::to_string(data.itemsCount));

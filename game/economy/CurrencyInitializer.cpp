@@ -25,13 +25,15 @@ void CurrencyInitializer::SetCurrencyManager(std::unique_ptr<game::CurrencyManag
     _currencyManager = std::move(manager);
 }
 
-void CurrencyInitializer::Create(std::shared_ptr<engine::Prefab> operation, std::shared_ptr<engine::Prefab> spending,
-                                 std::shared_ptr<engine::Prefab> watchAds, std::shared_ptr<engine::Sprite> gem) {
+void CurrencyInitializer::Create(std::shared_ptr<engine::Prefab> operation,
+                                 std::shared_ptr<engine::Prefab> spending,
+                                 std::shared_ptr<engine::Prefab> watchAds,
+                                 std::shared_ptr<engine::Sprite> gem) {
     if (_currencyManager) return;  // one manager per run
     UIMainController* ui = UIMainController::Instance();
-    _currencyManager = std::make_unique<game::CurrencyManager>(std::move(operation), std::move(spending),
-                                                               std::move(watchAds), ui ? ui->WindowsRoot() : nullptr,
-                                                               std::move(gem));
+    _currencyManager = std::make_unique<game::CurrencyManager>(
+        std::move(operation), std::move(spending), std::move(watchAds), ui ? ui->WindowsRoot() : nullptr,
+        std::move(gem));
     engine::Log::Info("gems: balance {}", _currencyManager->gemsBalance.Value());
 }
 
@@ -41,7 +43,8 @@ void CurrencyInitializer::Initialize() {
 
 void CurrencyInitializer::DefaultInitialize() {
     auto& assets = engine::AssetDatabase::Get();
-    Create(assets.Load<engine::Prefab>(kOperationWindowPath), assets.Load<engine::Prefab>(kSpendingWindowPath), nullptr,
+    Create(assets.Load<engine::Prefab>(kOperationWindowPath),
+           assets.Load<engine::Prefab>(kSpendingWindowPath), nullptr,
            assets.Load<engine::Sprite>(kGemImagePath));
 }
 
@@ -57,7 +60,8 @@ void CurrencyInitializer::Awake() {
 }
 
 void CurrencyInitializer::InstallStartupHooks() {
-    if (!GameInitializer::CurrencyInitialize()) GameInitializer::CurrencyInitialize() = [] { DefaultInitialize(); };
+    if (!GameInitializer::CurrencyInitialize())
+        GameInitializer::CurrencyInitialize() = [] { DefaultInitialize(); };
     // The start gift reaches the balance once the player has closed its window.
     UIMainController::StartGiftPresenter() = [](int amount, const std::string& title) {
         game::CurrencyManager* manager = CurrencyManager();

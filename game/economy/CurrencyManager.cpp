@@ -10,10 +10,10 @@ namespace game {
 
 CurrencyManager::CurrencyManager(std::shared_ptr<engine::Prefab> balanceOperationWindow,
                                  std::shared_ptr<engine::Prefab> balanceSpendingWindow,
-                                 std::shared_ptr<engine::Prefab> watchAdsWindow, engine::Transform* windowsParent,
-                                 std::shared_ptr<engine::Sprite> gemImage)
-    : gemsBalance(this, std::move(balanceOperationWindow), std::move(balanceSpendingWindow), std::move(gemImage),
-                  GEMS_BALANCE_ID),
+                                 std::shared_ptr<engine::Prefab> watchAdsWindow,
+                                 engine::Transform* windowsParent, std::shared_ptr<engine::Sprite> gemImage)
+    : gemsBalance(this, std::move(balanceOperationWindow), std::move(balanceSpendingWindow),
+                  std::move(gemImage), GEMS_BALANCE_ID),
       _windowsParent(windowsParent),
       _watchAdsWindow(std::move(watchAdsWindow)) {
     gemsBalance.UpdateBalance();
@@ -26,8 +26,12 @@ engine::Transform* CurrencyManager::WindowsParent() const {
     return ui ? ui->WindowsRoot() : nullptr;
 }
 
-engine::GameObject* CurrencyManager::WatchAdsWindowObject() const { return _watchAdsWindowObject.Get(); }
-void CurrencyManager::SetWatchAdsWindowObject(engine::GameObject* window) { _watchAdsWindowObject.Reset(window); }
+engine::GameObject* CurrencyManager::WatchAdsWindowObject() const {
+    return _watchAdsWindowObject.Get();
+}
+void CurrencyManager::SetWatchAdsWindowObject(engine::GameObject* window) {
+    _watchAdsWindowObject.Reset(window);
+}
 
 void CurrencyManager::ShowWatchAdsWindow() {
     if (_watchAdsWindowObject) return;

@@ -20,8 +20,9 @@ public:
     static constexpr const char* GEMS_BALANCE_ID = "gemsBalance";
 
     CurrencyManager(std::shared_ptr<engine::Prefab> balanceOperationWindow,
-                    std::shared_ptr<engine::Prefab> balanceSpendingWindow, std::shared_ptr<engine::Prefab> watchAdsWindow,
-                    engine::Transform* windowsParent, std::shared_ptr<engine::Sprite> gemImage);
+                    std::shared_ptr<engine::Prefab> balanceSpendingWindow,
+                    std::shared_ptr<engine::Prefab> watchAdsWindow, engine::Transform* windowsParent,
+                    std::shared_ptr<engine::Sprite> gemImage);
 
     Balance gemsBalance;
 

@@ -20,7 +20,8 @@ void UITextGemsBalanceValue::Start() {
     _text.Reset(GetComponent<engine::ui::Text>());
     CurrencyManager* manager = CurrencyInitializer::CurrencyManager();
     if (!manager) return;  // a label in a scene without the run's manager (tools, tests) keeps its text
-    _subscription = manager->gemsBalance.BalanceChanged.Subscribe(this, [this](int value) { UpdateText(value); });
+    _subscription =
+        manager->gemsBalance.BalanceChanged.Subscribe(this, [this](int value) { UpdateText(value); });
     if (auto* text = _text.Get()) text->SetText(std::to_string(manager->gemsBalance.Value()));
 }
 
@@ -32,8 +33,12 @@ void UITextGemsBalanceValue::UpdateText(int value) {
     }
 }
 
-engine::ui::Text* UITextGemsBalanceValue::Text() const { return _text.Get(); }
+engine::ui::Text* UITextGemsBalanceValue::Text() const {
+    return _text.Get();
+}
 
-void UITextGemsBalanceValue::OnDestroy() { _subscription.Reset(); }
+void UITextGemsBalanceValue::OnDestroy() {
+    _subscription.Reset();
+}
 
 }  // namespace game

@@ -16,7 +16,9 @@ void DebugPanel::RegisterType() {
         .Field("_container", &DebugPanel::_container);
 }
 
-DebugPanel* DebugPanel::Instance() { return _instance.Get(); }
+DebugPanel* DebugPanel::Instance() {
+    return _instance.Get();
+}
 
 void DebugPanel::Awake() {
     _instance.Reset(this);
@@ -36,7 +38,8 @@ void DebugPanel::SetValue(const std::string& name, const std::string& value) {
         line->SetActive(true);
         panel->_dic[name].Reset(line);
     }
-    if (auto* text = line->GetComponentInChildren<engine::ui::Text>(true)) text->SetText(fmt::format("{}: {}", name, value));
+    if (auto* text = line->GetComponentInChildren<engine::ui::Text>(true))
+        text->SetText(fmt::format("{}: {}", name, value));
 }
 
 }  // namespace game

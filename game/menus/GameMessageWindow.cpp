@@ -12,7 +12,9 @@ void GameMessageWindow::RegisterType() {
         .Function("SetText", [](GameMessageWindow& w, std::string text) { w.SetText(text); });
 }
 
-engine::ui::Text* GameMessageWindow::MessageText() const { return _MessageText.Get(); }
+engine::ui::Text* GameMessageWindow::MessageText() const {
+    return _MessageText.Get();
+}
 
 void GameMessageWindow::SetText(const std::string& text) {
     if (auto* label = _MessageText.Get()) label->SetText(text);

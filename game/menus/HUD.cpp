@@ -97,8 +97,12 @@ void HUD::InstallLevelHooks() {
         };
 }
 
-engine::Vector3 HUD::BackButtonPosition() const { return PositionOf(_backButton); }
-engine::Vector3 HUD::HintButtonPosition() const { return PositionOf(_hintButton); }
+engine::Vector3 HUD::BackButtonPosition() const {
+    return PositionOf(_backButton);
+}
+engine::Vector3 HUD::HintButtonPosition() const {
+    return PositionOf(_hintButton);
+}
 
 void HUD::OnOpen(WindowsSystem::Core::IncomingDataPtr data) {
     BaseWindow::OnOpen(data);
@@ -134,17 +138,27 @@ void HUD::OnBackButtonClick() {
     if (Level* level = Level::Instance()) level->OnBackButtonClick();
 }
 
-void HUD::EnableBackButton() { SetActive(_backButton, true); }
-void HUD::DisableBackButton() { SetActive(_backButton, false); }
+void HUD::EnableBackButton() {
+    SetActive(_backButton, true);
+}
+void HUD::DisableBackButton() {
+    SetActive(_backButton, false);
+}
 
 void HUD::EnableHintButton() {
     SetActive(_hintButton, true);
     SetActive(_stopHintButton, false);
 }
 
-void HUD::DisableHintButton() { SetActive(_hintButton, false); }
-void HUD::EnableStopHintButton() { SetActive(_stopHintButton, true); }
-void HUD::DisableStopHintButton() { SetActive(_stopHintButton, false); }
+void HUD::DisableHintButton() {
+    SetActive(_hintButton, false);
+}
+void HUD::EnableStopHintButton() {
+    SetActive(_stopHintButton, true);
+}
+void HUD::DisableStopHintButton() {
+    SetActive(_stopHintButton, false);
+}
 
 void HUD::OnLevelCompleted() {
     SetActive(_backButton, false);

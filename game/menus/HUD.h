@@ -2,8 +2,8 @@
 // The in-level window: the inventory bar, the item close-up, the dragged-item image, the
 // tutorial text and fingers, the tap-to-continue labels, and the back, hint, stop-hint and
 // settings buttons. The level, hint and tutorial code show and hide the buttons through it.
-#include "engine/core/Math.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/menus/UIElement.h"
 #include "game/windows/BaseWindow.h"
@@ -46,7 +46,9 @@ public:
     UIElement* SpriteItem() const { return _spriteItem.Get(); }
     UIElement* TutorialText() const { return _tutorialText.Get(); }
     UIElement* TutorialFingers() const { return _tutorialFingers.Get(); }
-    const std::vector<engine::Ref<engine::GameObject>>& TapToContinueText() const { return _tapToContinueText; }
+    const std::vector<engine::Ref<engine::GameObject>>& TapToContinueText() const {
+        return _tapToContinueText;
+    }
     /// World positions of the two buttons, where tutorial fingers point.
     engine::Vector3 BackButtonPosition() const;
     engine::Vector3 HintButtonPosition() const;

@@ -70,8 +70,8 @@ char32_t Upper(char32_t c) {
     if (c >= U'a' && c <= U'z') return c - 0x20;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;             // Latin-1
     if (c >= 0x100 && c <= 0x17F && (c & 1) && c != 0x131) return c - 1;  // Latin Extended-A pairs
-    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 0x20;           // Greek
-    if (c >= 0x430 && c <= 0x44F) return c - 0x20;                         // Cyrillic
+    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 0x20;          // Greek
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;                        // Cyrillic
     if (c >= 0x450 && c <= 0x45F) return c - 0x50;
     return c;
 }
@@ -85,8 +85,10 @@ void MainMenuWindow::RegisterType() {
         .Field("_countrySelectScreen", &MainMenuWindow::_countrySelectScreen)
         .Field("_levelSelectScreen", &MainMenuWindow::_levelSelectScreen)
         .Field("_countryNameText", &MainMenuWindow::_countryNameText)
-        .Field("_LevelToBeLoadedIfTutorialNotCompleted", &MainMenuWindow::_LevelToBeLoadedIfTutorialNotCompleted)
-        .Field("_ShowCountrySelectWindowOnFinishLevels", &MainMenuWindow::_ShowCountrySelectWindowOnFinishLevels)
+        .Field("_LevelToBeLoadedIfTutorialNotCompleted",
+               &MainMenuWindow::_LevelToBeLoadedIfTutorialNotCompleted)
+        .Field("_ShowCountrySelectWindowOnFinishLevels",
+               &MainMenuWindow::_ShowCountrySelectWindowOnFinishLevels)
         .Method("GoToChooseCountry", &MainMenuWindow::GoToChooseCountry)
         .Method("BackToStartScreen", &MainMenuWindow::BackToStartScreen)
         .Method("ReturnToCountrySelect", &MainMenuWindow::ReturnToCountrySelect)
@@ -94,16 +96,27 @@ void MainMenuWindow::RegisterType() {
         .Method("OnBackButtonClick", &MainMenuWindow::OnBackButtonClick);
 }
 
-UIStartScreen* MainMenuWindow::StartScreen() const { return _startScreen.Get(); }
-UICountrySelectScreen* MainMenuWindow::CountrySelectScreen() const { return _countrySelectScreen.Get(); }
-UILevelSelectScreen* MainMenuWindow::LevelSelectScreen() const { return _levelSelectScreen.Get(); }
-engine::ui::Text* MainMenuWindow::CountryNameText() const { return _countryNameText.Get(); }
+UIStartScreen* MainMenuWindow::StartScreen() const {
+    return _startScreen.Get();
+}
+UICountrySelectScreen* MainMenuWindow::CountrySelectScreen() const {
+    return _countrySelectScreen.Get();
+}
+UILevelSelectScreen* MainMenuWindow::LevelSelectScreen() const {
+    return _levelSelectScreen.Get();
+}
+engine::ui::Text* MainMenuWindow::CountryNameText() const {
+    return _countryNameText.Get();
+}
 
-int MainMenuWindow::DisplayedLevelNumber(int level) { return level > 4 ? level - 1 : level; }
+int MainMenuWindow::DisplayedLevelNumber(int level) {
+    return level > 4 ? level - 1 : level;
+}
 
 std::optional<int> MainMenuWindow::LevelNumber(const std::string& levelId) {
     constexpr std::string_view prefix = "Level";
-    if (levelId.size() <= prefix.size() || levelId.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    if (levelId.size() <= prefix.size() || levelId.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
     int n = 0;
     for (size_t i = prefix.size(); i < levelId.size(); ++i) {
         const char c = levelId[i];
@@ -115,7 +128,9 @@ std::optional<int> MainMenuWindow::LevelNumber(const std::string& levelId) {
 
 bool MainMenuWindow::SceneExists(const std::string& sceneName) {
     std::string error;
-    return !engine::AssetDatabase::Get().Resolve(engine::SceneManager::ScenePath(sceneName), {".json"}, error).empty();
+    return !engine::AssetDatabase::Get()
+                .Resolve(engine::SceneManager::ScenePath(sceneName), {".json"}, error)
+                .empty();
 }
 
 void MainMenuWindow::PlayLevel(const std::string& sceneName) {
@@ -123,7 +138,8 @@ void MainMenuWindow::PlayLevel(const std::string& sceneName) {
     if (!SceneExists(sceneName)) {
         engine::Log::Info("menu: {} is not in this build yet", sceneName);
         if (!windows) return;
-        auto* message = dynamic_cast<GameMessageWindow*>(windows->OpenImmediate(WindowsConstants::GAME_MESSAGE));
+        auto* message =
+            dynamic_cast<GameMessageWindow*>(windows->OpenImmediate(WindowsConstants::GAME_MESSAGE));
         if (message) message->SetText(Lang::Get("TEXT_COMING_SOON", ESheet::Interface));
         return;
     }
@@ -179,8 +195,8 @@ void MainMenuWindow::EntryLogic() {
         if (currency) {
             currency->gemsBalance.Add(kTutorialReward);
             if (PlayerPrefs::GetInt(PrefKeys::LevelKey(kTutorialLevelId), 0) == 1)
-                currency->gemsBalance.ShowOperationWindow(Lang::Get("TITLE_TUTORIAL_COMPLETED", ESheet::Interface),
-                                                          kTutorialReward, nullptr);
+                currency->gemsBalance.ShowOperationWindow(
+                    Lang::Get("TITLE_TUTORIAL_COMPLETED", ESheet::Interface), kTutorialReward, nullptr);
         } else {
             engine::Log::Error("menu: no currency manager for the tutorial reward");
         }
@@ -210,7 +226,8 @@ void MainMenuWindow::EntryLogic() {
 void MainMenuWindow::GrantLevelReward(const std::string& lastCompletedLevelId) {
     const std::optional<int> parsed = LevelNumber(lastCompletedLevelId);
     if (!parsed) {
-        engine::Log::Warning("menu: the last completed level '{}' is not a level id; no reward", lastCompletedLevelId);
+        engine::Log::Warning("menu: the last completed level '{}' is not a level id; no reward",
+                             lastCompletedLevelId);
         return;
     }
     if (*parsed == 1) return;  // the tutorial has its own reward
@@ -250,7 +267,8 @@ void MainMenuWindow::BackToStartScreen() {
 
 void MainMenuWindow::SetTitle(const CountryView& country) {
     auto* title = _countryNameText.Get();
-    if (title && country.data) title->SetText(ToUpper(Lang::Get(country.data->countryName, ESheet::Interface)));
+    if (title && country.data)
+        title->SetText(ToUpper(Lang::Get(country.data->countryName, ESheet::Interface)));
 }
 
 void MainMenuWindow::StoreCountry() {
@@ -313,7 +331,9 @@ void MainMenuWindow::OnBackButtonClick() {
     if (auto* windows = Managers::WindowsManager()) windows->OpenImmediate(WindowsConstants::QUIT_GAME);
 }
 
-void MainMenuWindow::OnApplicationQuit() { engine::PlayerPrefs::SetInt(PrefKeys::CAME_FROM_LEVEL, 0); }
+void MainMenuWindow::OnApplicationQuit() {
+    engine::PlayerPrefs::SetInt(PrefKeys::CAME_FROM_LEVEL, 0);
+}
 
 CountryView* MainMenuWindow::CurrentCountry() {
     UICountrySelectScreen* map = _countrySelectScreen.Get();

@@ -28,7 +28,8 @@ void PanelsSwitcher::SwitchPanel(bool isNext) {
     const int32_t count = int32_t(_panels.size());
     if (count == 0) return;
     SetPanelActive(_currentId, false);
-    _currentId = isNext ? (_currentId + 1 >= count ? 0 : _currentId + 1) : (_currentId <= 0 ? count - 1 : _currentId - 1);
+    _currentId = isNext ? (_currentId + 1 >= count ? 0 : _currentId + 1)
+                        : (_currentId <= 0 ? count - 1 : _currentId - 1);
     SetPanelActive(_currentId, true);
 }
 

@@ -27,7 +27,8 @@ void QuitGameWindow::OnAccept() {
     if (!first) return;
     engine::Log::Info("ExitGame: the player quits the game");
     if (auto* windows = Managers::WindowsManager())
-        if (auto* menu = windows->GetWindowById<MainMenuWindow>(WindowsSystem::Core::WindowsConstants::MAIN_MENU))
+        if (auto* menu =
+                windows->GetWindowById<MainMenuWindow>(WindowsSystem::Core::WindowsConstants::MAIN_MENU))
             menu->OnApplicationQuit();
     if (QuitApplication()) QuitApplication()();
 }

@@ -28,8 +28,12 @@ IReviewPrompt& ReviewPrompt::Active() {
     return *Slot();
 }
 
-void ReviewPrompt::SetActive(std::shared_ptr<IReviewPrompt> prompt) { Slot() = std::move(prompt); }
+void ReviewPrompt::SetActive(std::shared_ptr<IReviewPrompt> prompt) {
+    Slot() = std::move(prompt);
+}
 
-DesktopReviewPrompt* ReviewPrompt::Desktop() { return dynamic_cast<DesktopReviewPrompt*>(&Active()); }
+DesktopReviewPrompt* ReviewPrompt::Desktop() {
+    return dynamic_cast<DesktopReviewPrompt*>(&Active());
+}
 
 }  // namespace game

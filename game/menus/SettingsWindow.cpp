@@ -36,10 +36,18 @@ void SettingsWindow::RegisterType() {
         .Method("OnMusicBClick", &SettingsWindow::OnMusicBClick);
 }
 
-engine::ui::Text* SettingsWindow::QualityButtonText() const { return _qualityButtonText.Get(); }
-engine::ui::Text* SettingsWindow::TactileButtonText() const { return _tactileButtonText.Get(); }
-engine::ui::Image* SettingsWindow::SoundButtonIcon() const { return _soundButtonIcon.Get(); }
-engine::ui::Image* SettingsWindow::MusicButtonIcon() const { return _musicButtonIcon.Get(); }
+engine::ui::Text* SettingsWindow::QualityButtonText() const {
+    return _qualityButtonText.Get();
+}
+engine::ui::Text* SettingsWindow::TactileButtonText() const {
+    return _tactileButtonText.Get();
+}
+engine::ui::Image* SettingsWindow::SoundButtonIcon() const {
+    return _soundButtonIcon.Get();
+}
+engine::ui::Image* SettingsWindow::MusicButtonIcon() const {
+    return _musicButtonIcon.Get();
+}
 
 void SettingsWindow::OnOpen(WindowsSystem::Core::IncomingDataPtr data) {
     BaseWindow::OnOpen(data);
@@ -60,8 +68,9 @@ void SettingsWindow::RefreshTactileText() {
     SettingsManager* settings = SettingsManager::Instance();
     auto* text = _tactileButtonText.Get();
     if (!settings || !text) return;
-    text->SetText(Lang::Get(settings->TactileResponse() ? "BUTTON_TACTILE_RESPONSE_ON" : "BUTTON_TACTILE_RESPONSE_OFF",
-                            ESheet::Interface));
+    text->SetText(
+        Lang::Get(settings->TactileResponse() ? "BUTTON_TACTILE_RESPONSE_ON" : "BUTTON_TACTILE_RESPONSE_OFF",
+                  ESheet::Interface));
 }
 
 void SettingsWindow::RefreshIcons() {

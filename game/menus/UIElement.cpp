@@ -20,10 +20,16 @@ void UIElement::Init() {
     _rectTransform.Reset(dynamic_cast<engine::RectTransform*>(transform()));
 }
 
-engine::RectTransform* UIElement::RectTransform() const { return _rectTransform.Get(); }
+engine::RectTransform* UIElement::RectTransform() const {
+    return _rectTransform.Get();
+}
 
-bool UIElement::Show() { return ShowWithoutHeirs(false); }
-bool UIElement::Hide() { return HideWithoutHeirs(false); }
+bool UIElement::Show() {
+    return ShowWithoutHeirs(false);
+}
+bool UIElement::Hide() {
+    return HideWithoutHeirs(false);
+}
 
 void UIElement::Hide(std::function<void()> onComplete) {
     Hide();

@@ -34,7 +34,9 @@ void UILevelSelectButton::Awake() {
     if (images.size() > 1) _levelButtonImage.Reset(images[1]);
 }
 
-engine::ui::Image* UILevelSelectButton::LevelButtonImage() const { return _levelButtonImage.Get(); }
+engine::ui::Image* UILevelSelectButton::LevelButtonImage() const {
+    return _levelButtonImage.Get();
+}
 
 bool UILevelSelectButton::IsAnimated() const {
     auto* anim = _Animation.Get();
@@ -43,7 +45,8 @@ bool UILevelSelectButton::IsAnimated() const {
 
 void UILevelSelectButton::SetLevel(int32_t level) {
     _level = level;
-    if (auto* label = _levelNumberText.Get()) label->SetText(std::to_string(MainMenuWindow::DisplayedLevelNumber(level)));
+    if (auto* label = _levelNumberText.Get())
+        label->SetText(std::to_string(MainMenuWindow::DisplayedLevelNumber(level)));
 }
 
 void UILevelSelectButton::Refresh(std::shared_ptr<engine::Sprite> sprite, bool locked, bool isCompleted) {
@@ -60,7 +63,9 @@ void UILevelSelectButton::Refresh(std::shared_ptr<engine::Sprite> sprite, bool l
         // The animated face breathes while it marks the level to play next.
         engine::Transform* t = anim->transform();
         if (!still && !engine::Tweens::IsTweening(t))
-            engine::Tweens::Scale(t, 1.08f, kPulseSeconds).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+            engine::Tweens::Scale(t, 1.08f, kPulseSeconds)
+                .SetEase(engine::Ease::InOutSine)
+                .SetLoops(-1, engine::LoopType::Yoyo);
         else if (still && engine::Tweens::Kill(t) > 0)
             t->SetLocalScale(engine::Vector3(1.0f));
     }

@@ -14,7 +14,9 @@ void UILevelSelectScreen::RegisterType() {
         .Field("_countriesLevels", &UILevelSelectScreen::_countriesLevels);
 }
 
-CountryView* UILevelSelectScreen::Country() const { return _country.Get(); }
+CountryView* UILevelSelectScreen::Country() const {
+    return _country.Get();
+}
 
 void UILevelSelectScreen::Init() {
     UIMenuScreen::Init();

@@ -16,10 +16,16 @@ void UIMenuScreen::RegisterType() {
         .Field("_hideDuration", &UIMenuScreen::_hideDuration);
 }
 
-void UIStartScreen::RegisterType() { engine::meta::Class<UIStartScreen>("UIStartScreen").Base<UIMenuScreen>(); }
+void UIStartScreen::RegisterType() {
+    engine::meta::Class<UIStartScreen>("UIStartScreen").Base<UIMenuScreen>();
+}
 
-engine::RectTransform* UIMenuScreen::Root() const { return _root.Get(); }
-bool UIMenuScreen::IsSliding() const { return _tween.IsActive(); }
+engine::RectTransform* UIMenuScreen::Root() const {
+    return _root.Get();
+}
+bool UIMenuScreen::IsSliding() const {
+    return _tween.IsActive();
+}
 
 void UIMenuScreen::SetInput(bool on) {
     _inputOffBySlide = !on;

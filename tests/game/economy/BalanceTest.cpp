@@ -97,7 +97,8 @@ TEST_F(BalanceTest, OperationWindowClosesOnceAfterGrowingAndReportsWhenGone) {
     auto windows = Windows<game::CurrencyBalanceOperationWindow>();
     ASSERT_EQ(windows.size(), 1u);
     engine::GameObject* window = windows[0]->gameObject();
-    EXPECT_EQ(Child(window, "Panel/Title/TitleLabel")->GetComponent<engine::ui::Text>()->GetText(), "You received gems!");
+    EXPECT_EQ(Child(window, "Panel/Title/TitleLabel")->GetComponent<engine::ui::Text>()->GetText(),
+              "You received gems!");
     EXPECT_EQ(Child(window, "Panel/ItemsCount")->GetComponent<engine::ui::Text>()->GetText(), "3");
     EXPECT_TRUE(Shown(window, "Panel/ItemAnimation"));
 
@@ -135,7 +136,8 @@ TEST_F(BalanceTest, InALevelTheGemFliesToTheCounterBeforeTheCallback) {
 
 TEST_F(BalanceTest, SpendingWindowConfirmsAfterTheGemBreaksOrCancelsAndGoes) {
     int confirmed = 0, canceled = 0;
-    Gems().ShowSpendWindow("Use a gem?", 1, [&] { ++confirmed; }, [&] { ++canceled; });
+    Gems().ShowSpendWindow(
+        "Use a gem?", 1, [&] { ++confirmed; }, [&] { ++canceled; });
     auto* window = Windows<game::CurrencyBalanceSpendingWindow>()[0];
     engine::GameObject* go = window->gameObject();
     Press(go, "Panel/ConfirmButton");
@@ -153,7 +155,8 @@ TEST_F(BalanceTest, SpendingWindowConfirmsAfterTheGemBreaksOrCancelsAndGoes) {
     EXPECT_EQ(Windows<game::CurrencyBalanceSpendingWindow>().size(), 1u) << "it stays, scaled to nothing";
     EXPECT_EQ(Gems().Value(), 0) << "the window never spends by itself";
 
-    Gems().ShowSpendWindow("Use a gem?", 1, [&] { ++confirmed; }, [&] { ++canceled; });
+    Gems().ShowSpendWindow(
+        "Use a gem?", 1, [&] { ++confirmed; }, [&] { ++canceled; });
     Seconds(0.55f);
     Press(Windows<game::CurrencyBalanceSpendingWindow>()[1]->gameObject(), "Dim");
     Seconds(0.6f);
@@ -185,7 +188,8 @@ TEST_F(BalanceTest, StartGiftArrivesWhenItsWindowIsClosedAndTheLabelsFollow) {
 
 TEST_F(BalanceTest, AtMostOneWatchAdvertsWindowLives) {
     // Any template does for the count; the advert window itself belongs to the advert code.
-    auto templ = engine::AssetDatabase::Get().Load<engine::Prefab>(game::CurrencyInitializer::kSpendingWindowPath);
+    auto templ =
+        engine::AssetDatabase::Get().Load<engine::Prefab>(game::CurrencyInitializer::kSpendingWindowPath);
     game::CurrencyManager currency(nullptr, nullptr, templ, windowsRoot, nullptr);
     currency.ShowWatchAdsWindow();
     engine::GameObject* first = currency.WatchAdsWindowObject();

@@ -36,15 +36,19 @@ TEST_F(ContentTest, CountriesCoverEveryLevelOnceWithAfricaFirst) {
         EXPECT_TRUE(game::Lang::Has(view->data->countryName, "Interface")) << view->data->countryName;
         bonus += dynamic_cast<game::UIBonusCountryButton*>(view) != nullptr;
         for (int level : view->data->levels)
-            EXPECT_TRUE(owner.emplace(level, view->LevelsID).second) << "Level" << level << " is in two countries";
-        EXPECT_TRUE(menu->gameObject()->transform()->Find("LevelScreen/Levels_" + view->LevelsID)) << view->LevelsID;
+            EXPECT_TRUE(owner.emplace(level, view->LevelsID).second)
+                << "Level" << level << " is in two countries";
+        EXPECT_TRUE(menu->gameObject()->transform()->Find("LevelScreen/Levels_" + view->LevelsID))
+            << view->LevelsID;
     }
     EXPECT_EQ(bonus, 1);
-    for (int level = 1; level <= 14; ++level) EXPECT_TRUE(owner.count(level)) << "Level" << level << " is on no map";
+    for (int level = 1; level <= 14; ++level)
+        EXPECT_TRUE(owner.count(level)) << "Level" << level << " is on no map";
 }
 
 TEST_F(ContentTest, MenuWindowsHaveTheirTextsInEveryLanguage) {
-    const char* ids[] = {"MainMenu", "HUD", "GameOptions", "Settings", "MenuOptions", "ExitGame", "GameMessage"};
+    const char* ids[] = {"MainMenu",    "HUD",      "GameOptions", "Settings",
+                         "MenuOptions", "ExitGame", "GameMessage"};
     for (const char* lang : {"EN", "RU", "DE", "JA", "ZH", "KO"}) {
         game::Lang::SwitchLanguage(lang);
         for (const char* id : ids) {

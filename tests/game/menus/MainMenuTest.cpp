@@ -80,7 +80,8 @@ TEST_F(MainMenuTest, ACompletedLevelIsRewardedOncePerDisplayedNumber) {
         {"Level3", "", 1, "Level 3 completed!", "ShowWindowAfterLevelCompleted", "WorldMap"},
         {"Level2", "", 1, "Level 2 completed!", "ShowWindow", "LevelScreen"},
         {"Level3", "RewardForCompletingLevel3Received", 0, "", "ShowWindowAfterLevelCompleted", "WorldMap"},
-        {"Level5", "RewardForCompletingLevel4Received", 0, "", "ShowWindowAfterLevelCompleted", "LevelScreen"},
+        {"Level5", "RewardForCompletingLevel4Received", 0, "", "ShowWindowAfterLevelCompleted",
+         "LevelScreen"},
         {"Level6", "", 1, "Level 5 completed!", "ShowWindowAfterLevelCompleted", "LevelScreen"},
         {"Level1", "", 0, "", "ShowWindowAfterLevelCompleted", "LevelScreen"},
     };
@@ -96,7 +97,8 @@ TEST_F(MainMenuTest, ACompletedLevelIsRewardedOncePerDisplayedNumber) {
         auto windows = GemWindows();
         ASSERT_EQ(windows.size(), size_t(c.gems));
         if (c.gems) {
-            auto* title = Child(windows[0]->gameObject(), "Panel/Title/TitleLabel")->GetComponent<engine::ui::Text>();
+            auto* title =
+                Child(windows[0]->gameObject(), "Panel/Title/TitleLabel")->GetComponent<engine::ui::Text>();
             EXPECT_EQ(title->GetText(), c.title);
             const int n = MainMenuWindow::DisplayedLevelNumber(*MainMenuWindow::LevelNumber(c.level));
             EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::RewardForCompletingLevelReceived(n)), 1);
@@ -125,7 +127,8 @@ TEST_F(MainMenuTest, TutorialRewardIsAddedAtOnceAndAnnouncedOnlyAfterTheFirstLev
         auto windows = GemWindows();
         ASSERT_EQ(windows.size(), size_t(level1));
         if (level1) {
-            auto* title = Child(windows[0]->gameObject(), "Panel/Title/TitleLabel")->GetComponent<engine::ui::Text>();
+            auto* title =
+                Child(windows[0]->gameObject(), "Panel/Title/TitleLabel")->GetComponent<engine::ui::Text>();
             EXPECT_EQ(title->GetText(), "Tutorial completed!");
         }
     }
@@ -146,7 +149,8 @@ TEST_F(MainMenuTest, AfterALevelTheStoredCountryOpensOrTheFirstOneWhenItIsGone) 
         MainMenuWindow* menu = OpenMenu();
         EXPECT_EQ(Screen(menu), "LevelScreen");
         for (const char* id : {"africa", "europe", "asia", "america", "bonus"})
-            EXPECT_EQ(Shown(Root(menu), std::string("LevelScreen/Levels_") + id), std::string(id) == c.shown) << id;
+            EXPECT_EQ(Shown(Root(menu), std::string("LevelScreen/Levels_") + id), std::string(id) == c.shown)
+                << id;
         EXPECT_EQ(menu->CountryNameText()->GetText(), c.title);
         EXPECT_EQ(PlayerPrefs::GetString(PrefKeys::CURRENT_SELECTED_COUNTRY_ID), c.shown);
         EXPECT_EQ(LogCount("no country 'atlantis'"), std::string(c.stored) == "atlantis" ? 1u : 0u);
@@ -275,7 +279,8 @@ TEST_F(MainMenuTest, LevelButtonsPlayOpenLevelsAndSayWhenOneIsNotThereYet) {
     Settle();
     ASSERT_EQ(Count("GameMessage"), 1u);
     auto* message = manager->GetWindowById("GameMessage")->WindowObject();
-    EXPECT_EQ(Child(message, "Panel/MessageText")->GetComponent<engine::ui::Text>()->GetText(), "Coming soon");
+    EXPECT_EQ(Child(message, "Panel/MessageText")->GetComponent<engine::ui::Text>()->GetText(),
+              "Coming soon");
     EXPECT_EQ(Count("Loading"), 0u);
 }
 

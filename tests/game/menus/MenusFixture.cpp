@@ -23,8 +23,8 @@
 #include "game/core/startup/StartupTypes.h"
 #include "game/core/startup/UIMainController.h"
 #include "game/economy/CurrencyInitializer.h"
-#include "game/level/LevelHooks.h"
 #include "game/inventory/InventoryTypes.h"
+#include "game/level/LevelHooks.h"
 #include "game/level/LevelTypes.h"
 #include "game/localization/Lang.h"
 #include "game/localization/LocalizationTypes.h"
@@ -71,7 +71,8 @@ void MenusFixture::SetUp() {
     engine::PlayerPrefs::DeleteAll();
     game::Lang::SwitchLanguage(game::LanguageCode::EN, true);
     log.clear();
-    _logToken = engine::Log::AddListener([this](engine::LogLevel, std::string_view text) { log.emplace_back(text); });
+    _logToken =
+        engine::Log::AddListener([this](engine::LogLevel, std::string_view text) { log.emplace_back(text); });
 
     engine::Runtime& rt = engine::Runtime::Get();
     rt.Reset();
@@ -86,7 +87,8 @@ void MenusFixture::SetUp() {
     windowsRoot->SetAnchorMax({1, 1});
     windowsRoot->SetSizeDelta({0, 0});
     manager = std::make_shared<WindowsManager>();
-    manager->SetWindowsDataBase(engine::AssetDatabase::Get().Load<WindowsDataBase>("windows/menu/GameWindowsDataBase"));
+    manager->SetWindowsDataBase(
+        engine::AssetDatabase::Get().Load<WindowsDataBase>("windows/menu/GameWindowsDataBase"));
     manager->Init(windowsRoot);
     game::Managers::SetWindowsManager(manager.get());
     settings = std::make_shared<game::GameSettings>();

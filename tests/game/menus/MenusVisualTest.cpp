@@ -26,8 +26,9 @@ protected:
     void SetUp() override {
         if (!visual::OpenWindow(1280, 720)) GTEST_SKIP() << "no offscreen GL window";
         MenusFixture::SetUp();
-        engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>()->SetBackgroundColor(
-            engine::Color(0.55f, 0.75f, 0.8f, 1));
+        engine::GameObject::Create("Main Camera")
+            ->AddComponent<engine::Camera>()
+            ->SetBackgroundColor(engine::Color(0.55f, 0.75f, 0.8f, 1));
     }
     void Shot(const std::string& name) {
         Settle();

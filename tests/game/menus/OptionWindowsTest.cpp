@@ -21,7 +21,10 @@ using engine::PlayerPrefs;
 class FakeBar : public game::UIElement, public game::IInventoryBar {
 public:
     bool IsOpened() const override { return opened; }
-    void SwitchInventory() override { opened = !opened; ++switches; }
+    void SwitchInventory() override {
+        opened = !opened;
+        ++switches;
+    }
     void DisableInventoryButton() override { buttonDisabled = true; }
     bool opened = true;
     int switches = 0;
@@ -39,8 +42,8 @@ TEST_F(OptionWindowsTest, HudOpensWithElementsHiddenAndTheLevelShowsThem) {
     EXPECT_FALSE(Shown(root, "TapToContinue"));
     EXPECT_TRUE(Shown(root, "HintButton"));
     EXPECT_FALSE(Shown(root, "StopHintButton"));
-    for (auto* e : {hud->Inventory(), hud->TutorialText(), hud->TutorialFingers(), hud->SpriteItem(), hud->DraggableItem()})
-    {
+    for (auto* e : {hud->Inventory(), hud->TutorialText(), hud->TutorialFingers(), hud->SpriteItem(),
+                    hud->DraggableItem()}) {
         ASSERT_TRUE(e);
         EXPECT_FALSE(e->gameObject()->ActiveSelf()) << e->gameObject()->Name();
     }
@@ -59,7 +62,8 @@ TEST_F(OptionWindowsTest, HudOpensWithElementsHiddenAndTheLevelShowsThem) {
     EXPECT_FALSE(Shown(root, "StopHintButton")) << "the hint button takes the stop button's place";
     game::Hooks().enableBackButton(true);
     EXPECT_TRUE(Shown(root, "BackButton"));
-    EXPECT_GT(hud->HintButtonPosition().y, hud->BackButtonPosition().y) << "the hint button is at the top, the back button at the bottom";
+    EXPECT_GT(hud->HintButtonPosition().y, hud->BackButtonPosition().y)
+        << "the hint button is at the top, the back button at the bottom";
 }
 
 TEST_F(OptionWindowsTest, CompletedLevelTakesTheButtonsAwayButTheBackKeyStillReachesTheLevel) {
@@ -70,7 +74,8 @@ TEST_F(OptionWindowsTest, CompletedLevelTakesTheButtonsAwayButTheBackKeyStillRea
     hud->EnableBackButton();
     hud->OnLevelCompleted();
     engine::GameObject* root = hud->gameObject();
-    for (const char* b : {"BackButton", "HintButton", "StopHintButton", "SettingsButton"}) EXPECT_FALSE(Shown(root, b)) << b;
+    for (const char* b : {"BackButton", "HintButton", "StopHintButton", "SettingsButton"})
+        EXPECT_FALSE(Shown(root, b)) << b;
     EXPECT_TRUE(bar->buttonDisabled);
     EXPECT_EQ(bar->switches, 1);
     EXPECT_FALSE(bar->opened);
@@ -126,7 +131,8 @@ TEST_F(OptionWindowsTest, SettingsShowTheCurrentValuesChangeAtOnceAndAreStoredOn
     Press(window->gameObject(), "Panel/MusicButton");
     Press(window->gameObject(), "Panel/MusicButton");
     EXPECT_TRUE(s->MusicOn());
-    EXPECT_FALSE(PlayerPrefs::HasKey(game::SettingsManager::SETTINGS_KEY)) << "nothing is stored before closing";
+    EXPECT_FALSE(PlayerPrefs::HasKey(game::SettingsManager::SETTINGS_KEY))
+        << "nothing is stored before closing";
 
     Press(window->gameObject(), "Panel/BackButton");
     Settle();

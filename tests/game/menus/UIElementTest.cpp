@@ -45,7 +45,8 @@ TEST_F(UIElementTest, ShowAndHideChangeOnlyWhatIsNotAlreadySoUnlessForced) {
 TEST_F(UIElementTest, PanelsSwitcherShowsOnePanelAndWrapsBothWays) {
     auto* go = engine::GameObject::CreateUI("Switcher", windowsRoot);
     std::vector<engine::Ref<engine::GameObject>> panels;
-    for (int i = 0; i < 3; ++i) panels.emplace_back(engine::GameObject::CreateUI("Panel" + std::to_string(i), go->transform()));
+    for (int i = 0; i < 3; ++i)
+        panels.emplace_back(engine::GameObject::CreateUI("Panel" + std::to_string(i), go->transform()));
     auto* switcher = go->AddComponent<game::PanelsSwitcher>();
     switcher->SetPanels(panels, 0);
     Frames(1);  // Start
