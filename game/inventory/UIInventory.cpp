@@ -11,6 +11,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/audio/SoundManager.h"
+#include "game/audio/Vibration.h"
 #include "game/inventory/InventoryGates.h"
 #include "game/inventory/UIInventoryTrash.h"
 #include "game/inventory/UIItem.h"
@@ -25,6 +27,11 @@
 namespace game {
 
 namespace {
+std::shared_ptr<engine::AudioClip>& PendingCombineSound() {
+    static std::shared_ptr<engine::AudioClip> sound;
+    return sound;
+}
+
 void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
     if (auto* g = go.Get()) g->SetActive(active);
 }
@@ -36,18 +43,22 @@ T* FindUpwards(engine::GameObject* go) {
 }  // namespace
 
 LevelInventory::Item CombineItems(const LevelInventory::Item& a, const LevelInventory::Item& b) {
-    auto ia = std::dynamic_pointer_cast<ItemScriptableObject>(a);
-    auto ib = std::dynamic_pointer_cast<ItemScriptableObject>(b);
-    if (!ia || !ib) return nullptr;
-    const CombineSettings* row = ia->FindCombination(*ib);
-    if (!row) row = ib->FindCombination(*ia);
+    const CombineSettings* row = FindCombineRow(a, b);
     if (!row) return nullptr;
     ItemPtr result = row->LoadResult();
     if (!result) {
-        engine::Log::Error("Inventory: combination of '{}' and '{}' names a missing result '{}'", ia->AssetPath(),
-                           ib->AssetPath(), row->CombineResult);
+        engine::Log::Error("Inventory: combination of '{}' and '{}' names a missing result '{}'", a->AssetPath(),
+                           b->AssetPath(), row->CombineResult);
     }
     return result;
+}
+
+const CombineSettings* FindCombineRow(const LevelInventory::Item& a, const LevelInventory::Item& b) {
+    auto* ia = dynamic_cast<const ItemScriptableObject*>(a.get());
+    auto* ib = dynamic_cast<const ItemScriptableObject*>(b.get());
+    if (!ia || !ib) return nullptr;
+    const CombineSettings* row = ia->FindCombination(*ib);
+    return row ? row : ib->FindCombination(*ia);
 }
 
 void UIInventory::RegisterType() {
@@ -123,7 +134,22 @@ void UIInventory::Bind(Level* level) {
     if (!level) return;
     _level.Reset(level);
     LevelInventory& inventory = level->Inventory();
-    if (!inventory.recipe) inventory.recipe = CombineItems;
+    if (!inventory.recipe) {
+        // The recipe also remembers the row's sound, played once the combination is done.
+        inventory.recipe = [](const LevelInventory::Item& a, const LevelInventory::Item& b) {
+            LevelInventory::Item result = CombineItems(a, b);
+            const CombineSettings* row = result ? FindCombineRow(a, b) : nullptr;
+            PendingCombineSound() = row ? row->CombineSound : nullptr;
+            return result;
+        };
+    }
+    _onCombine = inventory.OnItemCombine.Subscribe(this, [](const LevelInventory::Item&) {
+        auto sound = std::move(PendingCombineSound());
+        PendingCombineSound() = nullptr;
+        if (sound)
+            if (auto* sm = SoundManager::Instance()) sm->PlaySound(sound, 0.0f, 1.0f);
+        Vibration::Trigger();
+    });
     _onAdd = inventory.OnAddItem.Subscribe(this, [this](int s, const LevelInventory::Item& i) {
         AddItem(s, std::dynamic_pointer_cast<ItemScriptableObject>(i));
     });

@@ -110,7 +110,7 @@ private:
     bool _isHidden = false;
     engine::Tween _tween;
     std::map<int, engine::Ref<UIItem>> _items;
-    engine::Subscription _onAdd, _onRemove;
+    engine::Subscription _onAdd, _onRemove, _onCombine;
     engine::Ref<Level> _level;
     static inline engine::Ref<UIInventory> _current;
 };
@@ -118,5 +118,7 @@ private:
 /// The combination recipe of item data files: the first item's table, then the second's. A
 /// row whose result file is missing logs and gives none.
 LevelInventory::Item CombineItems(const LevelInventory::Item& a, const LevelInventory::Item& b);
+/// The combination row of two items (the first item's table first), or null.
+const CombineSettings* FindCombineRow(const LevelInventory::Item& a, const LevelInventory::Item& b);
 
 }  // namespace game
