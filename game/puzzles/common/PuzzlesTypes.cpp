@@ -1,5 +1,6 @@
 #include "game/puzzles/common/PuzzlesTypes.h"
 
+#include "game/puzzles/common/MultiStagePuzzleHelper.h"
 #include "game/puzzles/common/Puzzle.h"
 #include "game/puzzles/common/PuzzleActivator.h"
 #include "game/puzzles/common/PuzzleHintManager.h"
@@ -21,6 +22,8 @@ void RegisterTypes() {
     PuzzleDragHint::RegisterType();
     PuzzlePlaceHint::RegisterType();
     PuzzleHintManager::RegisterType();
+    MultiStagePuzzleHelper::RegisterType();
+    PuzzleItemGroup::RegisterType();
 }
 
 }  // namespace Puzzles::Common

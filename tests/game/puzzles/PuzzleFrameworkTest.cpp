@@ -1,6 +1,7 @@
 // Piece states, the delayed completion and its mends, the activator and the controller cache.
 #include "PuzzleFixture.h"
 
+#include "game/puzzles/common/MultiStagePuzzleHelper.h"
 #include "game/puzzles/common/PuzzleHintManager.h"
 
 using namespace engine;
@@ -66,6 +67,10 @@ TEST_F(PuzzleFixture, ZeroStatesLimitIsRejectedAtLoad) {
 
 class CompletionTest : public PuzzleFixture {
 protected:
+    static std::vector<PuzzleTutorialSet>& FieldOfPuzzle(Puzzle* p) {
+        const auto* info = meta::Registry::Get().FindClass("Puzzle");
+        return *static_cast<std::vector<PuzzleTutorialSet>*>(info->FindField("_tutorialSets")->access(p));
+    }
     Puzzle* puzzle = nullptr;
     PuzzleActivator* act = nullptr;
     void SetUp() override {
@@ -170,4 +175,73 @@ TEST_F(PuzzleFixture, HintManagerCursorAndRecording) {
     EXPECT_EQ(manager->CurrentHint(), manager->GetHint(2));
     manager->ResetHints();
     EXPECT_EQ(manager->NextHint(), manager->GetHint(0));
+}
+
+namespace {
+struct Flag : StageCondition {
+    bool value = false;
+    bool CheckCondition(Puzzle*) const override { return value; }
+};
+}  // namespace
+
+TEST_F(PuzzleFixture, StagesCompleteOnceInOrder) {
+    auto* helper = GameObject::Create("Stages")->AddComponent<MultiStagePuzzleHelper>();
+    auto flag = std::make_shared<Flag>();
+    helper->Stages().resize(2);
+    helper->Stages()[1]._conditions.push_back(flag);
+    std::vector<int> done;
+    helper->Stages()[0]._completeEvent.AddListener([&done] { done.push_back(0); });
+    helper->Stages()[1]._completeEvent.AddListener([&done] { done.push_back(1); });
+    int announced = 0;
+    helper->OnStageComplete.Add([&announced](MultiStagePuzzleHelper::Stage*) { ++announced; });
+    EXPECT_FALSE(helper->HasCompletedStages());
+    EXPECT_TRUE(helper->HasNotCompletedStages());
+    helper->UpdateStages();
+    EXPECT_EQ(done, std::vector<int>{0}) << "no conditions: completes at once";
+    flag->value = true;
+    helper->UpdateStages();
+    helper->UpdateStages();
+    EXPECT_EQ(done, (std::vector<int>{0, 1}));
+    EXPECT_EQ(announced, 2);
+    EXPECT_FALSE(helper->HasNotCompletedStages());
+}
+
+TEST_F(CompletionTest, InventoryBarAndTutorialTextWhileOpen) {
+    MakeCamera();
+    Frame();
+    bool barOpen = true, buttonOn = true;
+    std::vector<std::string> texts;
+    auto& hud = PuzzleHud();
+    hud.isInventoryBarOpen = [&] { return barOpen; };
+    hud.showInventoryBar = [&](bool open) { barOpen = open; };
+    hud.enableInventoryButton = [&](bool on) { buttonOn = on; };
+    hud.changeText = [&](const std::string& text, CharacterMood, bool, Vector2) { texts.push_back(text); };
+    hud.isTutorialActive = [] { return false; };
+
+    auto& sets = FieldOfPuzzle(puzzle);
+    sets.resize(2);
+    sets[0].tutorialText = "FIRST";
+    sets[1].tutorialText = "SECOND";
+
+    level->StartPuzzle(act);
+    EXPECT_FALSE(barOpen);
+    EXPECT_FALSE(buttonOn);
+    ASSERT_EQ(texts.size(), 1u);
+    Tap(centre);  // the first tap anywhere clears the text, the next does nothing more
+    Tap(centre);
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(texts.back().empty());
+    level->StopActivePuzzle();
+    EXPECT_TRUE(barOpen) << "reopened: it was open when the puzzle opened";
+    EXPECT_TRUE(buttonOn);
+
+    barOpen = false;
+    level->StartPuzzle(act);  // the same text again until NextTutorial
+    level->StopActivePuzzle();
+    EXPECT_FALSE(barOpen) << "opened closed, left closed";
+    puzzle->NextTutorial();
+    puzzle->NextTutorial();  // past the last set: nothing more is shown
+    const size_t shown = texts.size();
+    level->StartPuzzle(act);
+    EXPECT_EQ(texts.size(), shown);
 }

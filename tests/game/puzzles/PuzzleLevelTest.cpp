@@ -8,6 +8,7 @@
 #include "engine/script/ActionScript.h"
 #include "engine/script/ScriptHooks.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/UITypes.h"
 #include "game/puzzles/fifteen/Fifteen8Puzzle.h"
 
@@ -89,4 +90,35 @@ TEST_F(PuzzleLevelTest, RingPlayedByTapsWithAnInterruption) {
         if (Input::BackPressed()) level->OnBackButtonClick();
     }
     ASSERT_EQ(runner.status(), script::ScriptRunner::Status::Passed) << runner.Failure();
+}
+
+TEST_F(PuzzleLevelTest, OverlayFadesInOverHalfASecondAndIsCopiedOnce) {
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadScene("Fifteen8TestLevel", &error)) << error;
+    auto* level = game::Level::Instance();
+    level->Play();
+    auto* controller = Puzzles::Common::PuzzlesController::Instance();
+    auto* background = GameObject::Find("PuzzlesCanvas")->GetComponent<ui::RawImage>();
+    auto* activator = GameObject::Find("BlocksActivator")->GetComponent<Puzzles::Common::PuzzleActivator>();
+    ASSERT_TRUE(controller && background && activator);
+    EXPECT_FALSE(background->Enabled());
+
+    level->StartPuzzle(activator);
+    auto* live = controller->ActivePuzzle();
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->transform()->Parent(), controller->transform());
+    EXPECT_TRUE(background->Enabled());
+    EXPECT_FLOAT_EQ(controller->GroupAlpha(), 0.0f);
+    Seconds(0.25f);
+    EXPECT_GT(controller->GroupAlpha(), 0.0f);
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(controller->GroupAlpha(), 1.0f);
+
+    level->StopActivePuzzle();
+    EXPECT_FLOAT_EQ(controller->GroupAlpha(), 0.0f) << "hidden at once, no fade-out";
+    EXPECT_FALSE(background->Enabled());
+    EXPECT_FALSE(live->gameObject()->ActiveSelf());
+    level->StartPuzzle(activator);
+    EXPECT_EQ(controller->ActivePuzzle(), live) << "the copy is reused";
+    EXPECT_EQ(controller->CachedCount(), 1u);
 }
