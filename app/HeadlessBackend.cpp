@@ -2,6 +2,7 @@
 #include "app/FrameBackend.h"
 
 #include "engine/core/Screen.h"
+#include "engine/render/Window.h"
 
 namespace app {
 namespace {
@@ -14,7 +15,8 @@ public:
         return true;
     }
     void Close() override {}
-    bool PumpEvents() override { return true; }
+    // The quit window asks the window to close; headless that ends the run the same way.
+    bool PumpEvents() override { return !engine::Window::CloseRequested(); }
     bool Paused() const override { return false; }
     float MeasureDelta() override { return 1.0f / 60.0f; }
     void Present() override {}

@@ -7,6 +7,7 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics_ui/PhysicsUiTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/RegisterTypes.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
     engine::scene::RegisterTypes();  // first: the registry's core types
     engine::render::RegisterTypes();
     engine::physics::RegisterTypes();
+    engine::ui::RegisterPhysicsRaycasterTypes();
     engine::anim::RegisterTypes();
     engine::audio::RegisterTypes();
     engine::camera::RegisterTypes();
