@@ -175,6 +175,21 @@ TEST_F(PuzzleFixture, HintManagerCursorAndRecording) {
     EXPECT_EQ(manager->CurrentHint(), manager->GetHint(2));
     manager->ResetHints();
     EXPECT_EQ(manager->NextHint(), manager->GetHint(0));
+
+    // A hint snapped to a piece follows it when shown; without a pivot, the piece itself.
+    auto* piece = GameObject::Create("Piece")->AddComponent<Piece>();
+    piece->transform()->SetPosition({4, 5, 6});
+    auto* hint = manager->GetHint(1);
+    hint->snapItem.Reset(piece);
+    manager->NextHint();
+    EXPECT_EQ(hint->transform()->Position(), Vector3(4, 5, 6));
+    auto* pivot = GameObject::Create("Pivot", piece->transform());
+    pivot->transform()->SetLocalPosition({0, 1, 0});
+    piece->hintPivot.Reset(pivot->transform());
+    manager->ResetHints();
+    manager->NextHint();
+    manager->NextHint();
+    EXPECT_EQ(hint->transform()->Position(), Vector3(4, 6, 6));
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include "PuzzleFixture.h"
 
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
+#include "game/puzzles/common/RendererWrap.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/script/ActionScript.h"
@@ -83,6 +85,13 @@ TEST_F(PuzzleLevelTest, RingPlayedByTapsWithAnInterruption) {
     auto* level = game::Level::Instance();
     ASSERT_NE(level, nullptr);
     level->Play();
+    // Tiles and cells show their colours through property blocks on the shared material.
+    auto* tile1 = GameObject::Find("Ring/Field/Cell0/Tile1")->GetComponent<Renderer>();
+    auto* tile2 = GameObject::Find("Ring/Field/Cell1/Tile2")->GetComponent<Renderer>();
+    const Color c1 = tile1->PropertyBlock().GetColor(Puzzles::Common::Constants::kMaterialColorPropName);
+    EXPECT_NEAR(c1.r, 0xc0 / 255.0f, 1e-3f);
+    EXPECT_NEAR(c1.g, 0x50 / 255.0f, 1e-3f);
+    EXPECT_EQ(tile1->sharedMaterial(), tile2->sharedMaterial());
     script::ScriptRunner runner(script::LoadScriptFile(BQ_SCRIPT_DIR "/fifteen-ring.txt"));
     runner.Start();
     for (int frame = 0; frame < 60 * 20 && !runner.Finished(); ++frame) {
