@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/DemoReport.h"
 #include "app/FrameBackend.h"
 #include "app/RegisterTypes.h"
 #include "app/SceneBoot.h"
@@ -16,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/AssetDatabase.h"
 #include "engine/script/ScriptRecorder.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/core/startup/GameInitializer.h"
@@ -30,6 +32,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <optional>
 
@@ -39,18 +43,8 @@ namespace {
 // Headless runs with nothing else to stop them end after this many frames.
 constexpr int64_t kDefaultHeadlessFrames = 600;
 
-// Placeholder demo: shows the start scene reacting to a few gestures.
-constexpr const char* kDemoScript = R"(# demo of the start scene
-wait 1
-tap 640 360
-wait 0.5
-swipe 240 0
-wait 0.5
-zoom 1.3
-wait 0.5
-zoom 0.77
-wait 1
-)";
+// The demo plays the whole game from a fresh start: this script from the content folder.
+constexpr const char* kDemoScriptPath = "levels/Level1/Demo";
 
 void LogSceneChanges() {
     static const bool installed = [] {
@@ -76,8 +70,14 @@ void RouteBackKeyToLevel() {
 
 std::string PrepareDataDirectory(const AppOptions& options) {
     if (!options.dataDir.empty()) engine::Device::SetDataDirectory(options.dataDir);
-    const std::string dir = engine::Device::DataDirectory();
+    std::string dir = engine::Device::DataDirectory();
     std::error_code ec;
+    if (options.demo) {
+        // A demo starts fresh every time and never touches the player's own progress.
+        dir = (std::filesystem::path(dir) / "demo").string();
+        std::filesystem::remove_all(dir, ec);
+        engine::Device::SetDataDirectory(dir);
+    }
     std::filesystem::create_directories(dir, ec);
     if (ec) engine::Log::Warning("data: cannot create {} ({}); preferences last for this run only", dir, ec.message());
     return dir;
@@ -85,8 +85,17 @@ std::string PrepareDataDirectory(const AppOptions& options) {
 
 std::optional<engine::script::ParsedScript> LoadScript(const AppOptions& options) {
     if (options.demo) {
-        engine::Log::Info("demo: playing a short demo of the start scene (levels will play themselves later)");
-        return engine::script::ParseScript(kDemoScript, "demo");
+        std::string error;
+        const std::string path = engine::AssetDatabase::Get().Resolve(kDemoScriptPath, {".txt"}, error);
+        std::ifstream file(path);
+        if (path.empty() || !file) {
+            engine::Log::Error("demo: no demo script {}.txt in the content", kDemoScriptPath);
+            return engine::script::ParseScript("quit", "demo");
+        }
+        std::stringstream text;
+        text << file.rdbuf();
+        engine::Log::Info("demo: the whole game plays by itself: start screen, Level1, back to the menu");
+        return engine::script::ParseScript(text.str(), "demo");
     }
     if (options.script.empty()) return std::nullopt;
     return engine::script::LoadScriptFile(options.script);
@@ -175,6 +184,7 @@ int RunApp(const AppOptions& options) {
         if (parsed) {
             runner = std::make_unique<script::ScriptRunner>(std::move(*parsed));
             runner->Start();
+            if (options.demo) StartDemoReport();
         }
         if (!options.record.empty()) {
             std::string replay = fmt::format("bramblequest --headless --size {}x{} --seed {}", Screen::width(),
@@ -232,6 +242,7 @@ int RunApp(const AppOptions& options) {
         else
             runner->Abort(fmt::format("stopped after {} frames with the script still running", frames));
     }
+    if (options.demo) LogDemoSummary();
     if (runner && runner->status() == script::ScriptRunner::Status::Failed) status = kExitFailed;
     if (!options.screenshot.empty()) {
         std::string whyNot;

@@ -71,7 +71,8 @@ Options:
   --dump-state FILE    after the last frame, write every object's path, active flag, transform
                        and components to FILE (to compare two runs)
   --content DIR        an extra content folder, searched before the built-in one (repeatable)
-  --demo               play a short labelled demo of the start scene, then exit
+  --demo               watch the whole game play itself (start screen, Level1, the menu) from
+                       fresh data under DATA_DIR/demo, with its progress in the log
   --validate [SCENE...] check scene files (all under the content folders when none is named):
                        every unresolved reference, unknown type, field or method, missing asset
                        and missing localisation key, with file, object and key; exit 1 if any
