@@ -4,13 +4,17 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Quality.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/level/InputManager.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 #include "game/menus/GameMessageWindow.h"
 #include "game/menus/HUD.h"
 #include "game/menus/SettingsWindow.h"
+#include "game/menus/UIZoomSlider.h"
 #include "game/persistence/SettingsManager.h"
 
 namespace menus_test {
@@ -147,6 +151,23 @@ TEST_F(OptionWindowsTest, GameMessageShowsItsTextInTheGivenColour) {
     message->SetText("Hello", engine::Color(1, 0, 0, 1));
     EXPECT_EQ(message->MessageText()->GetText(), "Hello");
     EXPECT_EQ(message->MessageText()->GetColor(), engine::Color(1, 0, 0, 1));
+}
+
+TEST_F(OptionWindowsTest, ZoomSliderFollowsTheZoomUntilThePlayerHoldsIt) {
+    auto* input = game::InputManager::CreateInstance(false);
+    auto* go = engine::GameObject::CreateUI("ZoomSlider", windowsRoot);
+    auto* slider = go->AddComponent<engine::ui::Slider>();
+    go->AddComponent<game::UIZoomSlider>();
+    input->SetZoomValue(0.7f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(slider->Value(), 0.7f);
+
+    engine::ui::EventSystem::Current().SetSelectedGameObject(go);
+    Frames(1);
+    slider->SetValue(0.25f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(input->ZoomValue(), 0.25f);
+    engine::ui::EventSystem::Current().SetSelectedGameObject(nullptr);
 }
 
 }  // namespace
