@@ -22,7 +22,7 @@
 #include "game/menus/MenusTypes.h"
 #include "game/persistence/PersistenceTypes.h"
 #include "game/puzzles/common/PuzzlesTypes.h"
-#include "game/puzzles/controls/Controls.h"
+#include "game/puzzles/controls/ControlsTypes.h"
 #include "game/puzzles/fifteen/FifteenTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/utils/UtilsTypes.h"

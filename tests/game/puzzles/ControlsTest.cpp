@@ -3,7 +3,12 @@
 #include "PuzzleFixture.h"
 
 #include "engine/core/Time.h"
-#include "game/puzzles/controls/Controls.h"
+#include "game/puzzles/controls/ColorToggle.h"
+#include "game/puzzles/controls/ControlsTypes.h"
+#include "game/puzzles/controls/Knob.h"
+#include "game/puzzles/controls/Roller.h"
+#include "game/puzzles/controls/Toggle.h"
+#include "game/puzzles/controls/UIDragHandler.h"
 
 using namespace engine;
 using namespace Puzzles::Common;

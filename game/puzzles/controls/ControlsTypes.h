@@ -1,0 +1,6 @@
+#pragma once
+
+namespace Puzzles::Controls {
+/// Registers the puzzle controls.
+void RegisterTypes();
+}  // namespace Puzzles::Controls
