@@ -2,7 +2,11 @@
 #include "app/FrameBackend.h"
 
 #include "engine/core/Screen.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/render/Window.h"
+
+#include <chrono>
+#include <thread>
 
 namespace app {
 namespace {
@@ -16,7 +20,10 @@ public:
     }
     void Close() override {}
     // The quit window asks the window to close; headless that ends the run the same way.
-    bool PumpEvents() override { return !engine::Window::CloseRequested(); }
+    bool PumpEvents() override {
+        WaitForTransfers();
+        return !engine::Window::CloseRequested();
+    }
     bool Paused() const override { return false; }
     float MeasureDelta() override { return 1.0f / 60.0f; }
     void Present() override {}
@@ -25,6 +32,18 @@ public:
         return false;
     }
     const char* Name() const override { return "headless"; }
+
+private:
+    // Headless frames run far faster than the wall clock, so a transfer would look endless in
+    // game time (a script's "within 10 s" is a few milliseconds): the frame waits on the wall
+    // clock for running transfers, bounded by their own time-outs. It also makes the frame on
+    // which a document arrives the same from run to run.
+    static void WaitForTransfers() {
+        while (engine::WebRequest::ActiveCount() > 0) {
+            engine::WebRequest::PollAll();
+            if (engine::WebRequest::ActiveCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 };
 
 }  // namespace
