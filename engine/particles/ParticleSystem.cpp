@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/particles/detail/LiveList.h"
+#include "engine/core/LiveList.h"
 #include "engine/render/Texture.h"
 
 #include <nlohmann/json.hpp>
@@ -69,7 +69,7 @@ Color ParticleGradient::Evaluate(float t) const {
 
 namespace {
 
-using particledetail::LiveList;
+using engine::LiveList;
 
 LiveList<ParticleSystem>& AwakeList() {
     static LiveList<ParticleSystem> list;

@@ -1,7 +1,7 @@
 #pragma once
 // The anim module's frame system: every enabled clip player, animator and timeline player,
 // advanced once per frame after components' Update (timelines last, so they win).
-#include "engine/anim/detail/LiveList.h"
+#include "engine/core/LiveList.h"
 
 namespace engine {
 class Animation;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace engine::particledetail {
+namespace engine {
 
 template <typename T>
 class LiveList {
@@ -44,4 +44,4 @@ private:
     bool _holes = false;
 };
 
-}  // namespace engine::particledetail
+}  // namespace engine
