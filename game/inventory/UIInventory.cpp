@@ -143,6 +143,14 @@ void UIInventory::Bind(Level* level) {
             return result;
         };
     }
+    if (!inventory.isSame) {
+        // Items compare through the held item's own rule (run-time items match by look).
+        inventory.isSame = [](const LevelInventory::Item& held, const engine::DataAsset* other) {
+            auto* h = dynamic_cast<const ItemScriptableObject*>(held.get());
+            auto* o = dynamic_cast<const ItemScriptableObject*>(other);
+            return h && o ? h->IsSame(o) : held.get() == other;
+        };
+    }
     _onCombine = inventory.OnItemCombine.Subscribe(this, [](const LevelInventory::Item&) {
         auto sound = std::move(PendingCombineSound());
         PendingCombineSound() = nullptr;

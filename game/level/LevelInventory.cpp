@@ -1,18 +1,21 @@
 #include "game/level/LevelInventory.h"
 
+#include "game/level/LevelHooks.h"
+
 namespace game {
 
 void LevelInventory::AddItem(const Item& item) {
-    if (!item || Contains(item.get())) return;
-    int slot = 0;
-    while (_items.count(slot)) ++slot;
+    if (!item) return;
+    if (Hooks().vibrate) Hooks().vibrate();
+    int slot = _index++;
     _items[slot] = item;
     OnAddItem.Invoke(slot, item);
 }
 
 void LevelInventory::RemoveItem(const Item& item) {
     for (auto it = _items.begin(); it != _items.end(); ++it) {
-        if (it->second != item) continue;
+        if (!Same(it->second, item.get())) continue;
+        if (Hooks().vibrate) Hooks().vibrate();
         int slot = it->first;
         Item held = it->second;
         _items.erase(it);
@@ -27,17 +30,23 @@ void LevelInventory::Combine(int a, int b) {
     if (ia == _items.end() || ib == _items.end() || a == b || !recipe) return;
     Item result = recipe(ia->second, ib->second);
     if (!result) return;
+    // The two entries go by their keys (not by likeness, which could pick another slot).
     Item first = ia->second;
-    Item second = ib->second;
-    RemoveItem(first);
-    RemoveItem(second);
+    _items.erase(ia);
+    OnRemoveItem.Invoke(a, first);
+    if (auto again = _items.find(b); again != _items.end()) {
+        Item second = again->second;
+        _items.erase(again);
+        OnRemoveItem.Invoke(b, second);
+    }
     AddItem(result);
+    if (Hooks().vibrate) Hooks().vibrate();
     OnItemCombine.Invoke(result);
 }
 
 bool LevelInventory::Contains(const engine::DataAsset* item) const {
     for (auto& [slot, held] : _items)
-        if (held.get() == item) return true;
+        if (Same(held, item)) return true;
     return false;
 }
 

@@ -14,14 +14,19 @@ class LevelInventory {
 public:
     using Item = std::shared_ptr<engine::DataAsset>;
 
-    /// Puts the item into the first free slot (an item already held is not added twice).
+    /// Adds the item under a new key (keys grow and are never reused within a level run; the
+    /// same kind of item may be held under several keys).
     void AddItem(const Item& item);
+    /// Removes the oldest entry whose held item is the same as `item`.
     void RemoveItem(const Item& item);
     /// Combines the items of two slots through the installed recipe (none: nothing happens).
     void Combine(int a, int b);
     bool Contains(const engine::DataAsset* item) const;
     const std::map<int, Item>& Items() const { return _items; }
-    void Clear() { _items.clear(); }
+    void Clear() {
+        _items.clear();
+        _index = 0;
+    }
 
     /// (slot, item)
     engine::Event<int, const Item&> OnAddItem;
@@ -31,9 +36,15 @@ public:
 
     /// Recipe lookup: the result of combining two items, or null when they do not combine.
     std::function<Item(const Item&, const Item&)> recipe;
+    /// Whether a held item counts as `other` (items may match by more than identity); none: identity.
+    std::function<bool(const Item& held, const engine::DataAsset* other)> isSame;
 
 private:
+    bool Same(const Item& held, const engine::DataAsset* other) const {
+        return isSame ? isSame(held, other) : held.get() == other;
+    }
     std::map<int, Item> _items;
+    int _index = 0;
 };
 
 }  // namespace game

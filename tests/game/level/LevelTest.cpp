@@ -302,9 +302,10 @@ TEST_F(LevelFixture, InventoryAddGoesToTheLevelsInventory) {
     int added = -1;
     level->Inventory().OnAddItem.Add([&](int slot, const LevelInventory::Item&) { added = slot; });
     level->InventoryAdd(rope);
-    level->InventoryAdd(rope);
-    EXPECT_EQ(added, 0);
-    EXPECT_EQ(level->Inventory().Items().size(), 1u);
+    level->InventoryAdd(rope);  // the same kind of item may be held twice, under a new key
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(level->Inventory().Items().size(), 2u);
+    level->InventoryRemove(rope);
     level->InventoryRemove(rope);
     EXPECT_FALSE(level->Inventory().Contains(rope.get()));
 }
