@@ -39,3 +39,27 @@ function(bq_bench)
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# bq_svg_art(TARGET name FOLDER sub FOR module): renders content/<sub>/*.svg to PNG at build time
+# into ${BQ_GENERATED_DIR}/<sub>, where the asset database finds them as sprites ("<sub>/panel").
+# No picture without its source: the SVG text is what is committed.
+function(bq_svg_art)
+  cmake_parse_arguments(A "" "TARGET;FOLDER;FOR" "" ${ARGN})
+  find_program(BQ_RSVG_CONVERT rsvg-convert REQUIRED)
+  file(GLOB svgs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/${A_FOLDER}/*.svg)
+  set(pngs)
+  foreach(svg ${svgs})
+    get_filename_component(name ${svg} NAME_WE)
+    set(png ${BQ_GENERATED_DIR}/${A_FOLDER}/${name}.png)
+    add_custom_command(
+      OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${BQ_GENERATED_DIR}/${A_FOLDER}
+      COMMAND ${BQ_RSVG_CONVERT} --format=png --output=${png} ${svg}
+      DEPENDS ${svg}
+      COMMENT "Rendering ${A_FOLDER}/${name}.png"
+      VERBATIM)
+    list(APPEND pngs ${png})
+  endforeach()
+  add_custom_target(${A_TARGET} ALL DEPENDS ${pngs})
+  add_dependencies(${A_FOR} ${A_TARGET})
+endfunction()
