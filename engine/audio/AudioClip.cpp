@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/detail/Backend.h"
 #include "engine/audio/detail/Mixer.h"
 #include "engine/core/Log.h"
@@ -46,6 +47,56 @@ bool IsWav(const std::string& file) {
     return in.gcount() == 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
 }
 
+// Long sounds (music) are not decoded when they load: their samples are read when they are
+// first played on a sound device and freed when the last voice playing them ends. Under the
+// silent driver only their length is ever needed.
+constexpr int64_t kDeferredBytes = 1 << 20;
+
+uint32_t ReadLe(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// The length of a WAV file that is already mixer-ready (16-bit PCM at the mixer rate, mono or
+// stereo), read from its chunk headers without touching the samples. Null for any other file,
+// which is then decoded at once as before.
+std::shared_ptr<ClipData> MixerReadyWavHeader(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[12];
+    if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0)
+        return nullptr;
+    std::error_code ec;
+    const auto fileSize = int64_t(fs::file_size(file, ec));
+    if (ec) return nullptr;
+    int channels = 0;
+    bool ready = false;
+    for (;;) {
+        unsigned char chunk[8];
+        if (!in.read(reinterpret_cast<char*>(chunk), 8)) return nullptr;
+        const int64_t size = ReadLe(chunk + 4, 4);
+        const int64_t at = int64_t(in.tellg());
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            unsigned char fmtChunk[16];
+            if (size < 16 || !in.read(reinterpret_cast<char*>(fmtChunk), 16)) return nullptr;
+            channels = int(ReadLe(fmtChunk + 2, 2));
+            ready = ReadLe(fmtChunk, 2) == 1 && (channels == 1 || channels == 2) &&
+                    ReadLe(fmtChunk + 4, 4) == uint32_t(kSampleRate) && ReadLe(fmtChunk + 14, 2) == 16;
+            if (!ready) return nullptr;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!ready) return nullptr;
+            const int64_t bytes = std::min(size, fileSize - at);  // a cut-off file plays what it has
+            if (bytes < kDeferredBytes) return nullptr;
+            auto data = std::make_shared<ClipData>();
+            data->channels = channels;
+            data->frames = bytes / (2 * channels);
+            return data;
+        }
+        in.seekg(at + size + (size & 1));  // chunks are padded to even sizes
+    }
+}
+
 // Converts raw audio of any SDL format to 16-bit mono/stereo at the mixer rate.
 std::shared_ptr<ClipData> Convert(const uint8_t* bytes, uint32_t len, SDL_AudioFormat format, int channels,
                                   int freq, std::string* error) {
@@ -64,6 +115,7 @@ std::shared_ptr<ClipData> Convert(const uint8_t* bytes, uint32_t len, SDL_AudioF
         const auto* first = reinterpret_cast<const int16_t*>(bytes);
         data->samples.assign(first,
                              first + len / (sizeof(int16_t) * size_t(outChannels)) * size_t(outChannels));
+        data->CountFrames();
         return data;
     }
     std::vector<uint8_t> work(size_t(len) * size_t(std::max(1, cvt.len_mult)));
@@ -83,6 +135,7 @@ std::shared_ptr<ClipData> Convert(const uint8_t* bytes, uint32_t len, SDL_AudioF
     const size_t frameBytes = sizeof(int16_t) * size_t(outChannels);
     data->samples.resize(outBytes / frameBytes * size_t(outChannels));
     std::memcpy(data->samples.data(), work.data(), data->samples.size() * sizeof(int16_t));
+    data->CountFrames();
     return data;
 }
 
@@ -141,9 +194,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, const st
     if (auto it = cache.find(path); it != cache.end()) return it->second;
 
     const std::string name = fs::path(path).stem().string();
+    std::shared_ptr<AudioClip> clip;
+    if (auto header = file.empty() ? nullptr : MixerReadyWavHeader(file)) {
+        clip = std::make_shared<AudioClip>(name, std::move(header), path);
+        clip->_deferredFile = file;
+        cache[path] = clip;
+        return clip;
+    }
     std::string error = "file not found";
     Data data = file.empty() ? nullptr : Decode(file, &error);
-    std::shared_ptr<AudioClip> clip;
     if (data) {
         clip = std::make_shared<AudioClip>(name, std::move(data), path);
     } else {
@@ -175,6 +234,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, const std::vector
             data->samples[f * channels + c] = int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
         }
     }
+    data->CountFrames();
     return std::make_shared<AudioClip>(std::move(name), std::move(data));
 }
 
@@ -186,6 +246,23 @@ AudioClip::AudioClip(std::string name, Data data, std::string path)
     : Object(std::move(name)), _data(std::move(data)), _path(std::move(path)), _valid(_data != nullptr) {}
 
 AudioClip::~AudioClip() = default;
+
+AudioClip::Data AudioClip::SampleData() const {
+    if (_deferredFile.empty() || AudioSystem::Driver() == AudioDriver::Silent) return _data;
+    if (auto live = _live.lock()) return live;
+    std::string error;
+    Data decoded = Decode(_deferredFile, &error);
+    if (!decoded) {
+        if (FirstFailure(_path)) Log::Error("AudioClip: cannot load '{}': {}", _path, error);
+        return _data;  // silence for as long as the sound would have lasted
+    }
+    _live = decoded;
+    return decoded;
+}
+
+bool AudioClip::IsLoaded() const {
+    return _deferredFile.empty() ? _data != nullptr : !_live.expired();
+}
 
 int64_t AudioClip::Samples() const {
     return _data ? _data->Frames() : 0;

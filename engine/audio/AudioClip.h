@@ -1,5 +1,7 @@
 #pragma once
-// A sound asset: samples decoded once, when the clip is loaded (never while it plays).
+// A sound asset: samples decoded once, when the clip is loaded (never while it plays). Long
+// mixer-ready WAV files (music) are the exception: loading reads only their length, and their
+// samples are read when they start on a sound device and freed when nothing plays them.
 //
 //   auto tap = AudioClip::Load("audio/button_click_1");  // cached by path; .wav/.ogg optional
 //   source->PlayOneShot(tap.get(), 0.8f);
@@ -58,10 +60,15 @@ public:
     /// The asset path it was loaded from ("" for made clips).
     const std::string& Path() const { return _path; }
 
-    const Data& SampleData() const { return _data; }
+    /// The samples to start a voice with (reads a long track's samples if they are not in memory).
+    Data SampleData() const;
+    /// Whether the samples are in memory now.
+    bool IsLoaded() const;
 
 private:
     Data _data;
+    std::string _deferredFile;  // set for long tracks whose samples are read on demand
+    mutable std::weak_ptr<const audio::detail::ClipData> _live;
     std::string _path;
     bool _valid = false;
 };

@@ -365,7 +365,7 @@ void Mixer::Render(float* out, int frames) {
         const float from = e->renderedGain < 0 ? target : e->renderedGain;
         const float gainStep = (target - from) / float(frames);
 
-        const ClipData* clip = v.clip.get();
+        const ClipData* clip = v.clip && v.clip->HasSamples() ? v.clip.get() : nullptr;
         const int64_t len = clip ? clip->Frames() : 0;
         const int channels = clip ? clip->channels : 1;
         const int16_t* data = clip ? clip->samples.data() : nullptr;

@@ -19,11 +19,17 @@ namespace engine::audio::detail {
 /// Mixer output rate; clips are converted to it when they are decoded.
 constexpr int kSampleRate = 44100;
 
-/// Decoded samples of a clip: 16-bit, interleaved, 1 or 2 channels at kSampleRate.
+/// Decoded samples of a clip: 16-bit, interleaved, 1 or 2 channels at kSampleRate. A clip whose
+/// samples are not in memory (a long track under the silent driver, or one that failed to
+/// decode when it was played) keeps only its length: its voices run their course in silence.
 struct ClipData {
     int channels = 1;
+    int64_t frames = 0;
     std::vector<int16_t> samples;
-    int64_t Frames() const { return channels > 0 ? int64_t(samples.size()) / channels : 0; }
+    int64_t Frames() const { return frames; }
+    bool HasSamples() const { return int64_t(samples.size()) >= frames * channels; }
+    /// Sets `frames` from the samples held.
+    void CountFrames() { frames = channels > 0 ? int64_t(samples.size()) / channels : 0; }
 };
 using ClipPtr = std::shared_ptr<const ClipData>;
 
