@@ -1,11 +1,14 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/ui/FontLibrary.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectMask2D.h"
@@ -188,11 +191,21 @@ void Canvas::ForceUpdateCanvases() {
 
 void Canvas::BuildFrameDrawList(DrawList2D& out) {
     auto canvases = ActiveRootCanvases();
-    // World-space canvases first: in-scene labels sit behind every screen overlay.
-    for (Canvas* c : canvases)
-        if (c->_renderMode == RenderMode::WorldSpace) c->BuildDrawList(out);
-    for (Canvas* c : canvases)
-        if (c->_renderMode != RenderMode::WorldSpace) c->BuildDrawList(out);
+    auto build = [&] {
+        // World-space canvases first: in-scene labels sit behind every screen overlay.
+        for (Canvas* c : canvases)
+            if (c->_renderMode == RenderMode::WorldSpace) c->BuildDrawList(out);
+        for (Canvas* c : canvases)
+            if (c->_renderMode != RenderMode::WorldSpace) c->BuildDrawList(out);
+    };
+    // A label that grows or refills the glyph atlas leaves the labels listed before it pointing
+    // at glyphs that moved: list the frame again rather than show it scrambled.
+    const uint64_t atlas = FontLibrary::Get().Generation();
+    build();
+    if (FontLibrary::Get().Generation() != atlas) {
+        out.Clear();
+        build();
+    }
 }
 
 }  // namespace engine::ui

@@ -216,9 +216,11 @@ const GlyphInfo& FontLibrary::RasterGlyph(int font, int px, bool bold, char32_t 
             _impl->shelfH = 0;
         }
         if (_impl->shelfY + h + 1 > size) {
-            // Full: start over; labels notice the new generation and rasterise again.
+            // Full: grow (up to the largest size) or start over; labels notice the new
+            // generation and rasterise again.
             SDL_UnlockSurface(s);
             SDL_FreeSurface(s);
+            if (_atlasSize < kMaxAtlasSize) _atlasSize *= 2;
             ClearAtlas();
             return RasterGlyph(font, px, bold, cp);
         }

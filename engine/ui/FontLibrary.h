@@ -1,6 +1,7 @@
 #pragma once
 // Inside the text system: open font faces per pixel size, glyph metrics, and the glyph atlas
-// (one texture; glyphs are rasterised once and kept, the atlas is rebuilt only if it fills up).
+// (one texture; glyphs are rasterised once and kept; when it fills up it grows, and once at its
+// largest it is rebuilt).
 #include "engine/core/Math.h"
 
 #include <cstdint>
@@ -66,7 +67,9 @@ private:
     Impl* _impl;
     std::shared_ptr<Texture> _atlas;
     uint64_t _generation = 1;
-    int _atlasSize = 2048;
+    // The atlas starts small (one language's interface fits) and doubles when it fills.
+    static constexpr int kMaxAtlasSize = 2048;
+    int _atlasSize = 512;
 };
 
 }  // namespace engine::ui

@@ -1,4 +1,5 @@
 #include "UITestSupport.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
@@ -237,6 +238,30 @@ TEST_F(UiLabelTest, GlyphsAreRasterisedOnceIntoTheAtlas) {
     const UIMesh& m = t->GetMesh();
     ASSERT_EQ(m.vertices.size(), 4u);
     EXPECT_EQ(m.vertices[0].color, Color(1, 0, 0, 0.5f));
+}
+
+// The atlas starts small and grows when a label's glyphs do not fit; labels listed earlier in
+// the same frame are listed again against the grown atlas rather than drawn scrambled.
+TEST_F(UiLabelTest, AtlasGrowsAndTheFrameIsListedAgainstIt) {
+    FontLibrary& lib = FontLibrary::Get();
+    const int before = lib.AtlasSize();
+    if (before >= 2048) GTEST_SKIP() << "the atlas is already at its largest";
+    lib.ClearAtlas();
+    Text* first = MakeLabel("Hello", {400, 60}, 20);
+    first->GetMesh();
+    std::u32string many;
+    for (int i = 0; i < before * before / 1500 + 50; ++i) many.push_back(char32_t(0x4E00 + i));
+    Text* big = MakeLabel(EncodeUtf8(many), {1200, 700}, 48);
+    big->SetText(EncodeUtf8(many));
+
+    DrawList2D grown, again;
+    Canvas::BuildFrameDrawList(grown);
+    EXPECT_GT(lib.AtlasSize(), before);
+    EXPECT_EQ(lib.Atlas()->Width(), lib.AtlasSize());
+    Canvas::BuildFrameDrawList(again);
+    ASSERT_EQ(grown.Vertices().size(), again.Vertices().size());
+    for (size_t i = 0; i < grown.Vertices().size(); ++i)
+        ASSERT_EQ(grown.Vertices()[i].uv, again.Vertices()[i].uv) << "vertex " << i;
 }
 
 TEST_F(UiLabelTest, CharacterTransformsMoveOneCharacterOnly) {
