@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 namespace engine::render {
 
@@ -36,7 +37,7 @@ namespace {
 
 // ---------------------------------------------------------------- shaders
 
-const char* kMeshVS = R"(#version 330 core
+const char* kMeshVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -50,19 +51,32 @@ layout(location = 9) in vec4 iEmission;
 layout(location = 10) in vec4 iParams;  // dither, metallic, smoothness, cutoff
 layout(location = 11) in vec3 iInvScaleSq;  // 1 / scale^2 per axis, for the normals
 uniform mat4 uViewProj;
+// Every varying costs set-up work per triangle: a variant passes only what its fragments use.
+#if LIT || FOG
 out vec3 vWorld;
+#endif
+#if LIT
 out vec3 vNormal;
+#endif
+#if TEXTURED
 out vec2 vUV;
+#endif
 out vec4 vColor;
 flat out vec3 vEmission;
 flat out vec4 vParams;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 world = m * vec4(aPos, 1.0);
+#if LIT || FOG
     vWorld = world.xyz;
+#endif
+#if LIT
     // For a rotation-and-scale matrix M = R S the normal matrix R S^-1 equals M S^-2.
     vNormal = mat3(m) * (aNormal * iInvScaleSq);
+#endif
+#if TEXTURED
     vUV = aUV;
+#endif
     vColor = aColor * iBase;
     vEmission = iEmission.rgb;
     vParams = iParams;
@@ -70,35 +84,40 @@ void main() {
 }
 )";
 
+// Compiled per variant: software rasterisers run both sides of every branch and all of a
+// loop's iterations for each fragment, so a branch on a uniform costs as much as the work it
+// guards. The defines (LIT, TEXTURED, CLIP, FOG, SHADOW_MODE 0 none / 1 hard / 2 filtered,
+// DIR_COUNT, POINT_COUNT) leave out what a draw does not use.
 const char* kMeshFS = R"(
+#if LIT || FOG
 in vec3 vWorld;
+#endif
+#if LIT
 in vec3 vNormal;
+#endif
+#if TEXTURED
 in vec2 vUV;
+#endif
 in vec4 vColor;
 flat in vec3 vEmission;
-uniform mat4 uLightViewProj;
 flat in vec4 vParams;
+uniform mat4 uLightViewProj;
 uniform sampler2D uTex;
-uniform int uTextured;         // 0: the white default, skip the fetch
 uniform sampler2DShadow uShadowMap;
-uniform int uLit;
-uniform int uShadowMode;       // 0 none, 1 hard, 2 filtered
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
-// Loops over lights have constant bounds so they unroll: indexing uniform arrays with a
-// varying loop count is slow on software rasterisers. Directional light 0 takes the shadow.
-uniform int uDirCount;
+// Directional light 0 takes the shadow.
 uniform vec3 uDirDir[2];       // the direction the light travels
 uniform vec3 uDirColor[2];
-uniform int uPointCount;
 uniform vec4 uPointPos[4];     // position, range
 uniform vec3 uPointColor[4];
-uniform vec4 uFog;             // on, start, end
+uniform vec2 uFog;             // start, end
 uniform vec3 uFogColor;
 out vec4 fragColor;
 
+#if CLIP
 // 4x4 ordered-dither threshold from bit operations (an array lookup would be per-fragment
 // memory traffic on software rasterisers).
 float Bayer4(vec2 p) {
@@ -106,75 +125,80 @@ float Bayer4(vec2 p) {
     int m = ((a & 1) << 3) | ((y & 1) << 2) | (a & 2) | ((y & 2) >> 1);
     return (float(m) + 0.5) / 16.0;
 }
+#endif
 
+#if LIT && SHADOW_MODE != 0
 float ShadowFactor(vec3 n, vec3 l) {
-    if (uShadowMode == 0) return 1.0;
     // Worked out here rather than passed from the vertex stage: one varying less to set up per
-    // triangle, and only fragments that face the shadowing light pay for it.
+    // triangle.
     vec4 shadow = uLightViewProj * vec4(vWorld, 1.0);
     vec3 p = shadow.xyz / shadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0008);
     p.z -= bias;
-    float lit;
-    if (uShadowMode == 1) {
-        lit = texture(uShadowMap, p);
-    } else {
-        // Four bilinear comparisons half a texel apart: a 3x3-texel filtered edge.
-        vec2 o = uShadowTexel * 0.5;
-        lit = 0.25 * (texture(uShadowMap, p + vec3(-o.x, -o.y, 0.0)) + texture(uShadowMap, p + vec3(o.x, -o.y, 0.0)) +
-                      texture(uShadowMap, p + vec3(-o.x, o.y, 0.0)) + texture(uShadowMap, p + vec3(o.x, o.y, 0.0)));
-    }
-    return mix(1.0, lit, uShadowStrength);
+#if SHADOW_MODE == 1
+    float lit = texture(uShadowMap, p);
+#else
+    // Four bilinear comparisons half a texel apart: a 3x3-texel filtered edge.
+    vec2 o = uShadowTexel * 0.5;
+    float lit = 0.25 * (texture(uShadowMap, p + vec3(-o.x, -o.y, 0.0)) + texture(uShadowMap, p + vec3(o.x, -o.y, 0.0)) +
+                        texture(uShadowMap, p + vec3(-o.x, o.y, 0.0)) + texture(uShadowMap, p + vec3(o.x, o.y, 0.0)));
+#endif
+    // Outside the map (or beyond its far side) nothing shadows.
+    bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
+    return inside ? mix(1.0, lit, uShadowStrength) : 1.0;
 }
+#endif
 
 void main() {
     vec4 base = vColor;
-    if (uTextured != 0) base *= texture(uTex, vUV);
-#ifdef CLIP
+#if TEXTURED
+    base *= texture(uTex, vUV);
+#endif
+#if CLIP
     if (vParams.x > 0.0 && vParams.x >= Bayer4(gl_FragCoord.xy)) discard;
     if (base.a < vParams.w) discard;
 #endif
     vec3 color = base.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(uCameraPos - vWorld);
-        float smoothness = clamp(vParams.z, 0.0, 1.0);
-        float shininess = exp2(10.0 * smoothness + 1.0);
-        float specStrength = mix(0.04, 0.6, vParams.y) * smoothness;
-        vec3 diffuse = uAmbient;
-        vec3 specular = vec3(0.0);
-        // Specular lobe as a spherical Gaussian: one exp2 instead of pow's log2 + exp2.
-        float lobe = shininess * 1.4427;
-        for (int i = 0; i < 2; ++i) {
-            if (i >= uDirCount) break;
-            vec3 l = -uDirDir[i];
-            float ndl = max(dot(n, l), 0.0);
-            float atten = (i == 0 && uShadowMode != 0 && ndl > 0.0) ? ShadowFactor(n, l) : 1.0;
-            float ndh = max(dot(n, normalize(l + v)), 0.0);
-            diffuse += uDirColor[i] * (ndl * atten);
-            specular += uDirColor[i] * (exp2(lobe * (ndh - 1.0)) * specStrength * atten * step(0.0001, ndl));
-        }
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uPointCount) break;
-            vec3 d = uPointPos[i].xyz - vWorld;
-            float dist = length(d);
-            vec3 l = d / max(dist, 1e-4);
-            float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-            float atten = k * k;
-            float ndl = max(dot(n, l), 0.0);
-            float ndh = max(dot(n, normalize(l + v)), 0.0);
-            diffuse += uPointColor[i] * (ndl * atten);
-            specular += uPointColor[i] * (exp2(lobe * (ndh - 1.0)) * specStrength * atten * step(0.0001, ndl));
-        }
-        color = base.rgb * diffuse * (1.0 - 0.5 * vParams.y) + specular;
+#if LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPos - vWorld);
+    float smoothness = clamp(vParams.z, 0.0, 1.0);
+    float shininess = exp2(10.0 * smoothness + 1.0);
+    float specStrength = mix(0.04, 0.6, vParams.y) * smoothness;
+    vec3 diffuse = uAmbient;
+    vec3 specular = vec3(0.0);
+    // Specular lobe as a spherical Gaussian: one exp2 instead of pow's log2 + exp2.
+    float lobe = shininess * 1.4427;
+    for (int i = 0; i < DIR_COUNT; ++i) {
+        vec3 l = -uDirDir[i];
+        float ndl = max(dot(n, l), 0.0);
+        float atten = 1.0;
+#if SHADOW_MODE != 0
+        if (i == 0) atten = ShadowFactor(n, l);
+#endif
+        float ndh = max(dot(n, normalize(l + v)), 0.0);
+        diffuse += uDirColor[i] * (ndl * atten);
+        specular += uDirColor[i] * (exp2(lobe * (ndh - 1.0)) * specStrength * atten * step(0.0001, ndl));
     }
+    for (int i = 0; i < POINT_COUNT; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        float atten = k * k;
+        float ndl = max(dot(n, l), 0.0);
+        float ndh = max(dot(n, normalize(l + v)), 0.0);
+        diffuse += uPointColor[i] * (ndl * atten);
+        specular += uPointColor[i] * (exp2(lobe * (ndh - 1.0)) * specStrength * atten * step(0.0001, ndl));
+    }
+    color = base.rgb * diffuse * (1.0 - 0.5 * vParams.y) + specular;
+#endif
     color += vEmission;
-    if (uFog.x > 0.0) {
-        float f = clamp((uFog.z - distance(uCameraPos, vWorld)) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
-        color = mix(uFogColor, color, f);
-    }
+#if FOG
+    float f = clamp((uFog.y - distance(uCameraPos, vWorld)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    color = mix(uFogColor, color, f);
+#endif
     fragColor = vec4(color, base.a);
 }
 )";
@@ -233,10 +257,11 @@ GLuint Compile(GLenum type, const char* src, const char* label) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, const char* label, const char* fsPrefix = "#version 330 core\n") {
+GLuint Link(const char* vs, const char* fs, const char* label, const std::string& vsPrefix = {},
+            const std::string& fsPrefix = "#version 330 core\n") {
     GLuint p = glCreateProgram();
-    std::string fsText = std::string(fsPrefix) + fs;
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, label), f = Compile(GL_FRAGMENT_SHADER, fsText.c_str(), label);
+    std::string vsText = vsPrefix + vs, fsText = fsPrefix + fs;
+    GLuint v = Compile(GL_VERTEX_SHADER, vsText.c_str(), label), f = Compile(GL_FRAGMENT_SHADER, fsText.c_str(), label);
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
@@ -346,14 +371,39 @@ void EnsureTarget(Target& t, int w, int h, int samples, bool withDepth, bool col
     if (status != GL_FRAMEBUFFER_COMPLETE) Log::Error("Render target {}x{} (MSAA {}) is incomplete: 0x{:x}", w, h, samples, status);
 }
 
+// What a mesh draw's shader needs; one program per combination in use, built on first use.
+struct MeshVariant {
+    bool lit = true, textured = false, clip = false, fog = false;
+    int shadowMode = 0;  // 0 none, 1 hard, 2 filtered
+    int dirCount = 0, pointCount = 0;
+
+    uint32_t Key() const {
+        return uint32_t(lit) | uint32_t(textured) << 1 | uint32_t(clip) << 2 | uint32_t(fog) << 3 |
+               uint32_t(shadowMode) << 4 | uint32_t(dirCount) << 6 | uint32_t(pointCount) << 8;
+    }
+};
+
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProj, lightViewProj, tex, textured, shadowMap, lit, shadowMode, shadowStrength, shadowTexel, cameraPos, ambient,
-        dirCount, dirDir, dirColor, pointCount, pointPos, pointColor, fog, fogColor;
+    GLint viewProj, lightViewProj, shadowStrength, shadowTexel, cameraPos, ambient, dirDir, dirColor, pointPos,
+        pointColor, fog, fogColor;
+    uint64_t cameraStamp = 0;  // the camera whose values the uniforms hold
+};
+
+// One camera's view and lights, set into each program the first time the camera uses it.
+struct CameraValues {
+    Matrix4 viewProj{1.0f};
+    Vector3 position{0.0f};
+    Vector3 dirDir[2], dirColor[2];
+    Vector4 pointPos[4];
+    Vector3 pointColor[4];
+    int dirCount = 0, pointCount = 0;
+    uint64_t stamp = 0;
 };
 
 struct Gpu {
-    MeshProgram meshes[2];  // [0] plain, [1] with discard (keeps early depth rejection for [0])
+    std::unordered_map<uint32_t, MeshProgram> meshPrograms;
+    CameraValues camera;
     GLuint depthProgram = 0;
     GLint depthViewProj = -1;
     GLuint quadProgram = 0;
@@ -608,6 +658,9 @@ void UploadInstances(const std::vector<Instance>& data) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(data.size() * sizeof(Instance)), data.data());
 }
 
+struct MeshVariant;
+void UseMeshProgram(const MeshVariant& v);
+
 // Draws runs of mesh items that share mesh, sub-mesh, texture and state as instanced draws.
 // `items` must already be in draw order; instance data is uploaded once for the whole list.
 void DrawMeshRuns(const std::vector<const DrawItem*>& items, bool depthOnly, int& drawCalls) {
@@ -642,13 +695,18 @@ void DrawMeshRuns(const std::vector<const DrawItem*>& items, bool depthOnly, int
                 glEnable(GL_CULL_FACE);
         }
         if (!depthOnly) {
-            const MeshProgram& prog = g.meshes[first->clip ? 1 : 0];
-            glUseProgram(prog.id);
-            bool textured = first->texture != Texture::White().get();
-            if (textured) BindTexture(GL_TEXTURE0, first->texture);
-            glUniform1i(prog.textured, textured ? 1 : 0);
-            glUniform1i(prog.lit, first->lit ? 1 : 0);
-            glUniform1i(prog.shadowMode, g.shadowsOn && first->receiveShadows ? g.shadowMode : 0);
+            MeshVariant variant;
+            variant.lit = first->lit;
+            variant.textured = first->texture != Texture::White().get();
+            variant.clip = first->clip;
+            variant.fog = RenderSettings::fog();
+            if (variant.lit) {
+                variant.shadowMode = g.shadowsOn && first->receiveShadows ? g.shadowMode : 0;
+                variant.dirCount = g.camera.dirCount;
+                variant.pointCount = g.camera.pointCount;
+            }
+            UseMeshProgram(variant);
+            if (variant.textured) BindTexture(GL_TEXTURE0, first->texture);
             SetBlend(first->blend);
             glDepthMask(first->blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
             if (first->doubleSided)
@@ -676,61 +734,103 @@ void DrawQuadItem(const DrawItem& it, int& drawCalls) {
     ++drawCalls;
 }
 
-void SetCameraUniforms(const MeshProgram& prog, const Camera& cam, const Matrix4& viewProj) {
+// The view and lights of a camera for the mesh programs: up to two directional lights (the
+// shadow caster first, since the shader shadows light 0) and the four point lights reaching
+// closest to the camera.
+void SetCameraValues(const Camera& cam, const Matrix4& viewProj) {
     Gpu& g = *g_gpu;
-    glUseProgram(prog.id);
-    glUniformMatrix4fv(prog.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(prog.lightViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));
-    glUniform1f(prog.shadowStrength, g.shadowStrength);
-    float texel = g.shadowSize ? 1.0f / float(g.shadowSize) : 0.0f;
-    glUniform2f(prog.shadowTexel, texel, texel);
-    Vector3 dirDir[2], dirCol[2];
-    Vector4 pointPos[4];
-    Vector3 pointCol[4];
-    int dirs = 0, points = 0;
+    CameraValues& c = g.camera;
+    uint64_t stamp = c.stamp + 1;
+    c = CameraValues{};
+    c.stamp = stamp;
+    c.viewProj = viewProj;
+    c.position = cam.transform()->Position();
     auto add = [&](const Light* l) {
-        Vector3 c = Vector3(l->color()) * l->Intensity();
+        Vector3 col = Vector3(l->color()) * l->Intensity();
         if (l->Type() == LightType::Directional) {
-            if (dirs >= 2) return;
-            dirDir[dirs] = glm::normalize(l->transform()->Forward());
-            dirCol[dirs++] = c;
+            if (c.dirCount >= 2) return;
+            c.dirDir[c.dirCount] = glm::normalize(l->transform()->Forward());
+            c.dirColor[c.dirCount++] = col;
         } else {
-            if (points >= 4) return;
-            pointPos[points] = Vector4(l->transform()->Position(), std::max(l->Range(), 1e-3f));
-            pointCol[points++] = c;
+            if (c.pointCount >= 4) return;
+            c.pointPos[c.pointCount] = Vector4(l->transform()->Position(), std::max(l->Range(), 1e-3f));
+            c.pointColor[c.pointCount++] = col;
         }
     };
-    // The shadow caster, if any, goes first: the shader applies the shadow map to light 0.
-    // Point lights beyond the shader's four: the ones reaching closest to the camera win.
     if (g.shadowLight) add(g.shadowLight);
     std::vector<const Light*> rest;
     for (const Light* l : Light::All())
         if (l != g.shadowLight && l->IsActiveAndEnabled()) rest.push_back(l);
-    Vector3 eye = cam.transform()->Position();
     auto reach = [&](const Light* l) {
         return l->Type() == LightType::Directional ? -1e30f
-                                                   : glm::distance(eye, l->transform()->Position()) - l->Range();
+                                                   : glm::distance(c.position, l->transform()->Position()) - l->Range();
     };
     std::stable_sort(rest.begin(), rest.end(), [&](const Light* a, const Light* b) { return reach(a) < reach(b); });
     for (const Light* l : rest) add(l);
-    glUniform1i(prog.dirCount, dirs);
-    glUniform1i(prog.pointCount, points);
-    if (dirs) {
-        glUniform3fv(prog.dirDir, dirs, glm::value_ptr(dirDir[0]));
-        glUniform3fv(prog.dirColor, dirs, glm::value_ptr(dirCol[0]));
+}
+
+MeshProgram& MeshProgramFor(const MeshVariant& v) {
+    Gpu& g = *g_gpu;
+    auto [it, added] = g.meshPrograms.try_emplace(v.Key());
+    MeshProgram& m = it->second;
+    if (!added) return m;
+    std::string defines = fmt::format(
+        "#version 330 core\n#define LIT {}\n#define TEXTURED {}\n#define CLIP {}\n#define FOG {}\n"
+        "#define SHADOW_MODE {}\n#define DIR_COUNT {}\n#define POINT_COUNT {}\n",
+        int(v.lit), int(v.textured), int(v.clip), int(v.fog), v.shadowMode, v.dirCount, v.pointCount);
+    std::string label = fmt::format("mesh {:03x}", v.Key());
+    m.id = Link(kMeshVS, kMeshFS, label.c_str(), defines, defines);
+    auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
+    m.viewProj = u("uViewProj");
+    m.lightViewProj = u("uLightViewProj");
+    m.shadowStrength = u("uShadowStrength");
+    m.shadowTexel = u("uShadowTexel");
+    m.cameraPos = u("uCameraPos");
+    m.ambient = u("uAmbient");
+    m.dirDir = u("uDirDir");
+    m.dirColor = u("uDirColor");
+    m.pointPos = u("uPointPos");
+    m.pointColor = u("uPointColor");
+    m.fog = u("uFog");
+    m.fogColor = u("uFogColor");
+    glUseProgram(m.id);
+    glUniform1i(u("uTex"), 0);
+    glUniform1i(u("uShadowMap"), 1);
+    return m;
+}
+
+// Binds the program of a variant, bringing its camera uniforms up to date.
+void UseMeshProgram(const MeshVariant& v) {
+    Gpu& g = *g_gpu;
+    MeshProgram& prog = MeshProgramFor(v);
+    glUseProgram(prog.id);
+    if (prog.cameraStamp == g.camera.stamp) return;
+    prog.cameraStamp = g.camera.stamp;
+    const CameraValues& c = g.camera;
+    glUniformMatrix4fv(prog.viewProj, 1, GL_FALSE, glm::value_ptr(c.viewProj));
+    glUniform3fv(prog.cameraPos, 1, glm::value_ptr(c.position));
+    if (v.fog) {
+        glUniform2f(prog.fog, RenderSettings::fogStart(), RenderSettings::fogEnd());
+        Vector3 fc(RenderSettings::fogColor());
+        glUniform3fv(prog.fogColor, 1, glm::value_ptr(fc));
     }
-    if (points) {
-        glUniform4fv(prog.pointPos, points, glm::value_ptr(pointPos[0]));
-        glUniform3fv(prog.pointColor, points, glm::value_ptr(pointCol[0]));
+    if (!v.lit) return;
+    if (v.shadowMode) {
+        glUniformMatrix4fv(prog.lightViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));
+        glUniform1f(prog.shadowStrength, g.shadowStrength);
+        float texel = g.shadowSize ? 1.0f / float(g.shadowSize) : 0.0f;
+        glUniform2f(prog.shadowTexel, texel, texel);
+    }
+    if (c.dirCount) {
+        glUniform3fv(prog.dirDir, c.dirCount, glm::value_ptr(c.dirDir[0]));
+        glUniform3fv(prog.dirColor, c.dirCount, glm::value_ptr(c.dirColor[0]));
+    }
+    if (c.pointCount) {
+        glUniform4fv(prog.pointPos, c.pointCount, glm::value_ptr(c.pointPos[0]));
+        glUniform3fv(prog.pointColor, c.pointCount, glm::value_ptr(c.pointColor[0]));
     }
     Vector3 amb(RenderSettings::ambientLight());
     glUniform3fv(prog.ambient, 1, glm::value_ptr(amb));
-    Vector3 camPos = cam.transform()->Position();
-    glUniform3fv(prog.cameraPos, 1, glm::value_ptr(camPos));
-    glUniform4f(prog.fog, RenderSettings::fog() ? 1.0f : 0.0f, RenderSettings::fogStart(), RenderSettings::fogEnd(),
-                0.0f);
-    Vector3 fc(RenderSettings::fogColor());
-    glUniform3fv(prog.fogColor, 1, glm::value_ptr(fc));
 }
 
 // Reorders the runs of a state-sorted opaque list so that nearer runs draw first (each run
@@ -972,7 +1072,7 @@ void DrawCamera(const Camera& cam, const Target& target, float scale) {
 
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, g.shadowsOn ? g.shadowTex : 0);
-    for (const MeshProgram& prog : g.meshes) SetCameraUniforms(prog, cam, viewProj);
+    SetCameraValues(cam, viewProj);
     DrawMeshRuns(opaque, false, g.stats.drawCalls);
 
     glUseProgram(g.quadProgram);
@@ -1079,35 +1179,6 @@ bool GpuInit() {
     if (g_gpu) return true;
     g_gpu = new Gpu();
     Gpu& g = *g_gpu;
-    for (int variant = 0; variant < 2; ++variant) {
-        MeshProgram& m = g.meshes[variant];
-        m.id = Link(kMeshVS, kMeshFS, variant ? "mesh (clip)" : "mesh",
-                    variant ? "#version 330 core\n#define CLIP 1\n" : "#version 330 core\n");
-        auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
-        m.viewProj = u("uViewProj");
-        m.lightViewProj = u("uLightViewProj");
-        m.tex = u("uTex");
-        m.textured = u("uTextured");
-        m.shadowMap = u("uShadowMap");
-        m.lit = u("uLit");
-        m.shadowMode = u("uShadowMode");
-        m.shadowStrength = u("uShadowStrength");
-        m.shadowTexel = u("uShadowTexel");
-        m.cameraPos = u("uCameraPos");
-        m.ambient = u("uAmbient");
-        m.dirCount = u("uDirCount");
-        m.dirDir = u("uDirDir");
-        m.dirColor = u("uDirColor");
-        m.pointCount = u("uPointCount");
-        m.pointPos = u("uPointPos");
-        m.pointColor = u("uPointColor");
-        m.fog = u("uFog");
-        m.fogColor = u("uFogColor");
-        glUseProgram(m.id);
-        glUniform1i(m.tex, 0);
-        glUniform1i(m.shadowMap, 1);
-    }
-
     g.depthProgram = Link(kDepthVS, kDepthFS, "depth");
     g.depthViewProj = glGetUniformLocation(g.depthProgram, "uViewProj");
     g.quadProgram = Link(kQuadVS, kQuadFS, "quad");
@@ -1137,7 +1208,7 @@ bool GpuInit() {
 void GpuShutdown() {
     if (!g_gpu) return;
     Gpu& g = *g_gpu;
-    for (const MeshProgram& m : g.meshes) glDeleteProgram(m.id);
+    for (const auto& [key, m] : g.meshPrograms) glDeleteProgram(m.id);
     glDeleteProgram(g.depthProgram);
     glDeleteProgram(g.quadProgram);
     glDeleteBuffers(1, &g.instanceVbo);
