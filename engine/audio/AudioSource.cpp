@@ -52,7 +52,13 @@ void AudioSource::Awake() {
 }
 
 void AudioSource::OnEnable() {
-    if (_playOnAwake && _clip) Play();
+    if (_pendingDelay >= 0) {
+        const float delay = _pendingDelay;
+        _pendingDelay = -1;
+        StartMain(delay);
+    } else if (_playOnAwake && _clip) {
+        Play();
+    }
 }
 
 void AudioSource::OnDisable() {
@@ -77,6 +83,11 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 
 void AudioSource::StartMain(float delaySeconds) {
     if (!IsActiveAndEnabled()) {
+        // Made during a scene load: it becomes enabled when the load's objects do, and starts then.
+        if (Enabled() && gameObject() && gameObject()->ActiveInHierarchy() && !IsDestroyPending()) {
+            _pendingDelay = delaySeconds;
+            return;
+        }
         Log::Warning("AudioSource: cannot play a disabled source ({})",
                      gameObject() ? gameObject()->Path() : Name());
         return;
@@ -119,6 +130,7 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::Stop() {
+    _pendingDelay = -1;
     if (!_emitter) return;
     Mixer& m = Mixer::Get();
     m.StopEmitter(_emitter);

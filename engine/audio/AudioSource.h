@@ -99,6 +99,7 @@ private:
     uint64_t _voice = 0;
     bool _paused = false;
     float _startTime = 0.0f;  // seek asked for while stopped
+    float _pendingDelay = -1;  // a start asked for before OnEnable ran (>= 0: its delay)
     int _groupIndex = -1;     // mixer index of _outputGroup, looked up once per name
     std::string _groupIndexFor;
 };

@@ -74,6 +74,20 @@ Sound Pickup() {
     return {"pickup", 1, s};
 }
 
+// Lifting an item out of the bar to drag it: a quick soft "pluck" that rises a fifth, quieter
+// and shorter than the pick-up chirp so it does not sound like a new find.
+Sound InventoryGet() {
+    Osc a, b;
+    auto s = Render(0.16f, [&](float t) {
+        const float k = std::min(1.0f, t / 0.05f);
+        const float f = 660.0f * std::pow(1.5f, k);
+        const float env = Percussive(t, 0.003f, 0.045f);
+        return env * (0.8f * a.Sine(f) + 0.2f * b.Sine(f * 3.0f));
+    });
+    AddReverb(s, 0.15f, 0.2f);
+    return {"inventory-get", 1, s};
+}
+
 Sound Drop() {
     Osc thump;
     Rng rng(7);
@@ -266,6 +280,7 @@ std::vector<Sound> MakeEffects() {
     out.push_back(Click("button_click_2", 2100.0f, 2));
     out.push_back(Click("button_click_3", 1600.0f, 3));
     out.push_back(Pickup());
+    out.push_back(InventoryGet());
     out.push_back(Drop());
     out.push_back(Combine());
     out.push_back(WrongDrop());

@@ -198,6 +198,26 @@ TEST_F(AudioSourceTest, PlayOnAwakeAndDisableAndDestroy) {
     EXPECT_EQ(AudioSystem::ActiveVoiceCount(), 0u) << "a destroyed source takes its sounds with it";
 }
 
+// A source made while a scene loads is enabled with the load's objects: a start asked for before
+// that happens when it is enabled (the level's music is started from the scene-change callback).
+TEST_F(AudioSourceTest, StartAskedForDuringALoadHappensWhenTheLoadEnablesIt) {
+    auto& rt = Runtime::Get();
+    rt.BeginLifecycleBatch();
+    auto* music = GameObject::Create("Music")->AddComponent<AudioSource>();
+    music->SetPlayOnAwake(false);
+    music->SetClip(second);
+    music->Play();
+    auto* stopped = GameObject::Create("Stopped")->AddComponent<AudioSource>();
+    stopped->SetPlayOnAwake(false);
+    stopped->SetClip(second);
+    stopped->Play();
+    stopped->Stop();
+    EXPECT_FALSE(music->IsPlaying());
+    rt.EndLifecycleBatch();
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_FALSE(stopped->IsPlaying()) << "a stop before the load ends cancels the start";
+}
+
 // Scene files write registered fields straight into the component; playback must honour them.
 TEST_F(AudioSourceTest, FieldsWrittenByTheRegistryReachTheMixer) {
     audio::RegisterTypes();

@@ -68,6 +68,7 @@ const Expected kSounds[] = {
     {"button_click_2", 1, 0.03f, 0.3f},
     {"button_click_3", 1, 0.03f, 0.3f},
     {"pickup", 1, 0.1f, 1.0f},
+    {"inventory-get", 1, 0.05f, 0.6f},
     {"drop", 1, 0.1f, 1.0f},
     {"combine", 1, 0.3f, 2.0f},
     {"wrong_drop", 1, 0.1f, 1.0f},
