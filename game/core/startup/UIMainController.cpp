@@ -91,6 +91,8 @@ void UIMainController::LoadLevel(const std::string& levelName) {
     WindowsManager* windows = Windows();
     if (_loadingLevel || LoadingWindowExists() || !windows) return;
     engine::Log::Info("flow: loading level {}", levelName);
+    _loadStartRealtime = engine::Time::realtimeSinceStartup();
+    _loadStartGameTime = engine::Time::unscaledTime();
     _operation = engine::SceneManager::LoadSceneAsync(levelName);
     engine::Ref<UIMainController> self(this);
     std::weak_ptr<engine::AsyncOperation> weakOp = _operation;
@@ -129,7 +131,12 @@ engine::Routine UIMainController::OnLevelLoaded() {
     }
     _loadingLevel = false;
     engine::Time::SetTargetFrameRate(kTargetFrameRate);
-    engine::Log::Info("flow: level {} is playing", _operation ? _operation->SceneName() : std::string());
+    // Wall time is our own work headless (frames run back to back); the loading screen's climb
+    // is a fixed stretch of game time.
+    engine::Log::Info("flow: level {} is playing after {:.0f} ms ({:.2f} s of loading screen)",
+                      _operation ? _operation->SceneName() : std::string(),
+                      (engine::Time::realtimeSinceStartup() - _loadStartRealtime) * 1000.0,
+                      engine::Time::unscaledTime() - _loadStartGameTime);
 }
 
 // A level that does not load leaves the running scene (the menu) in place: take the loading

@@ -81,6 +81,8 @@ private:
     bool _uiHovered = false;
     bool _loadingLevel = false;
     std::shared_ptr<engine::AsyncOperation> _operation;
+    double _loadStartRealtime = 0;  // when the level was asked for: for the timing log line
+    double _loadStartGameTime = 0;
 };
 
 }  // namespace game
