@@ -1,11 +1,15 @@
-// Frame time of the renderer at 1280x720 through an offscreen GL window (Mesa llvmpipe here):
-// 200 lit meshes with a shadowing sun and two point lights, per quality level, plus a frame
-// with a 2D overlay of 300 quads on top. BQ_BENCH_OBJECTS=n changes the number of meshes and
-// BQ_BENCH_NO_GROUND=1 leaves out the ground plane (to see fixed costs); BQ_BENCH_SCREENSHOT=file
-// saves the last frame.
+// Frame time of the renderer at 1280x720 through an offscreen GL window (Mesa llvmpipe here),
+// per quality level: the game's kind of frame, 200 lit built-in meshes on a ground with a
+// shadowing sun and two point lights, under a canvas of 150 elements (images, buttons) and 20
+// labels drawn by the real user-interface components. Each frame ticks the runtime (the canvas
+// lays out and fills the 2D list), draws, copies to the window and swaps, as the game does.
+//
+// BQ_BENCH_OBJECTS=n changes the number of meshes, BQ_BENCH_NO_GROUND=1 leaves out the ground
+// (to see fixed costs), BQ_BENCH_SCREENSHOT=file saves the last frame.
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -15,9 +19,16 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Quality.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -26,9 +37,9 @@ using namespace engine;
 
 namespace {
 
-double ProcessCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
@@ -43,7 +54,6 @@ bool EnsureWindow() {
 }
 
 void BuildScene() {
-    Runtime::Get().Reset();
     Random::Seed(7);
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
@@ -81,11 +91,76 @@ void BuildScene() {
     }
 }
 
-void Overlay() {
-    auto& list = DrawList2D::Get();
-    list.Clear();
-    for (int i = 0; i < 300; ++i)
-        list.AddRect(nullptr, Rect{float(i % 30) * 42.0f, float(i / 30) * 20.0f, 40, 18}, Color(0, 0, 0, 0.4f), i);
+RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 pos, Vector2 size) {
+    auto* rt = static_cast<RectTransform*>(GameObject::CreateUI(name, parent)->transform());
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
+
+std::shared_ptr<Sprite> BenchSprite(uint8_t r, uint8_t g, uint8_t b) {
+    const int size = 64;
+    std::vector<uint8_t> px(size_t(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            uint8_t* p = &px[(size_t(y) * size + size_t(x)) * 4];
+            int dx = x - size / 2, dy = y - size / 2;
+            bool inside = dx * dx + dy * dy < (size / 2 - 2) * (size / 2 - 2);  // a round badge
+            p[0] = r, p[1] = g, p[2] = b, p[3] = inside ? 255 : 0;
+        }
+    return Sprite::Create(Texture::Create(size, size, px.data()));
+}
+
+// A game screen's worth of interface: a top bar and side buttons with labels, an inventory
+// panel of item icons, a dialogue box. 150 elements, 20 of them labels; two sprite textures
+// plus the glyph atlas, so draws switch textures as real screens do.
+int BuildCanvas() {
+    GameObject* go = GameObject::CreateUI("Canvas");
+    go->AddComponent<ui::Canvas>();
+    Transform* root = go->transform();
+    auto badge = BenchSprite(240, 170, 60), gem = BenchSprite(200, 40, 60);
+    int elements = 0, labels = 0;
+    auto label = [&](Transform* parent, Vector2 size, const std::string& text, int fontSize, Color color) {
+        auto* t = MakeRect("Label", parent, {0, 0}, size)->gameObject()->AddComponent<ui::Text>();
+        t->SetText(text);
+        t->SetFontSize(fontSize);
+        t->SetColor(color);
+        t->SetAlignment(ui::TextAnchor::MiddleCenter);
+        ++elements, ++labels;
+    };
+    for (int i = 0; i < 10; ++i) {  // buttons along the top and bottom edges, each with a label
+        Vector2 pos(-560.0f + 124.0f * float(i % 5) + (i >= 5 ? 620.0f : 0.0f), i % 2 ? 320.0f : -320.0f);
+        auto* img = MakeRect(fmt::format("Button{}", i), root, pos, {110, 56})->gameObject()->AddComponent<ui::Image>();
+        img->SetSprite(badge);
+        img->gameObject()->AddComponent<ui::Button>();
+        ++elements;
+        label(img->transform(), {110, 56}, fmt::format("Button {}", i), 22, Color(1));
+    }
+    auto* panel = MakeRect("Inventory", root, {430, 0}, {380, 520})->gameObject()->AddComponent<ui::Image>();
+    panel->SetColor(Color(0.1f, 0.1f, 0.15f, 0.6f));
+    ++elements;
+    for (int i = 0; elements < 150 - 11; ++i) {  // a grid of slots, each a frame and an icon
+        Vector2 pos(-150.0f + 60.0f * float(i % 6), 225.0f - 50.0f * float(i / 6));
+        auto* slot = MakeRect("Slot", panel->transform(), pos, {52, 44})->gameObject()->AddComponent<ui::Image>();
+        slot->SetColor(Color(1, 1, 1, 0.25f));
+        auto* icon = MakeRect("Icon", slot->transform(), {0, 0}, {36, 36})->gameObject()->AddComponent<ui::Image>();
+        icon->SetSprite(i % 3 ? gem : badge);
+        elements += 2;
+    }
+    auto* dialogue = MakeRect("Dialogue", root, {-180, -150}, {760, 230})->gameObject()->AddComponent<ui::Image>();
+    dialogue->SetColor(Color(1, 0.97f, 0.9f, 0.85f));
+    ++elements;
+    for (int i = 0; labels < 20; ++i)
+        label(MakeRect("Line", dialogue->transform(), {0, 99.0f - 22.0f * float(i)}, {740, 22}), {740, 22},
+              fmt::format("Line {} of what the well keeper says about the rope and the bucket", i), 16,
+              Color(0.25f, 0.2f, 0.15f, 1));
+    // Elements are counted as created, labels included; pad up to the round figure.
+    while (elements < 150) {
+        auto* dot = MakeRect("Dot", root, {-600.0f + 20.0f * float(elements % 10), 250}, {14, 14})->gameObject();
+        dot->AddComponent<ui::Image>()->SetSprite(gem);
+        ++elements;
+    }
+    return elements;
 }
 
 // Every mesh turns a little each frame, so nothing can be reused from the last frame (the
@@ -94,46 +169,60 @@ void Turn(std::vector<Transform*>& movers) {
     for (Transform* t : movers) t->Rotate(Vector3(0, 1.5f, 0), true);
 }
 
-void RenderFrames(benchmark::State& state, bool overlay, bool moving) {
+void RenderFrames(benchmark::State& state, bool withUi, bool moving) {
     Log::SetEcho(false);
     if (!EnsureWindow()) {
         state.SkipWithError("no GL window");
         return;
     }
     Quality::Set(int(state.range(0)));
+    Runtime::Get().Reset();
+    Runtime::Get().SetActiveScene(Runtime::Get().CreateScene("Bench"));
     BuildScene();
-    Runtime::Get().Tick(1.0f / 60.0f);
-    if (overlay) Overlay();
     std::vector<Transform*> movers;
     for (Renderer* r : Renderer::All()) movers.push_back(r->transform());
+    int elements = withUi ? BuildCanvas() : 0;
     Time::SetTargetFrameRate(0);
-    Window::Present();  // first frame uploads meshes and makes targets
+    for (int i = 0; i < 3; ++i) {  // uploads meshes, glyphs and textures, makes targets and shaders
+        Runtime::Get().Tick(1.0f / 60.0f);
+        Window::Present();
+    }
     render::GpuFinish();
-    double cpu0 = ProcessCpuSeconds();
+    double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         if (moving) Turn(movers);
+        Runtime::Get().Tick(1.0f / 60.0f);
         Window::Present();  // draw, copy to the window, swap (no vsync, no frame cap)
         render::GpuFinish();
     }
-    // Work summed over every rasteriser thread: steadier than wall time on a busy machine.
-    state.counters["cpuMsPerFrame"] = (ProcessCpuSeconds() - cpu0) * 1000.0 / double(state.iterations());
+    // Work summed over every thread (the rasteriser's too): steadier than wall time on a busy
+    // machine. The "CPU" column is the submitting thread alone.
+    state.counters["cpuMsPerFrame"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1000.0 / double(state.iterations());
     if (const char* shot = std::getenv("BQ_BENCH_SCREENSHOT")) Window::SaveScreenshot(shot);
     const auto& stats = render::GpuLastFrameStats();
     state.counters["draws"] = stats.drawCalls;
     state.counters["shadowDraws"] = stats.shadowDrawCalls;
     state.counters["uiDraws"] = stats.uiDrawCalls;
     state.counters["instances"] = stats.instances;
+    state.counters["triangles"] = stats.triangles;
+    state.counters["uiElements"] = elements;
     state.SetLabel(Quality::Current().name);
-    DrawList2D::Get().Clear();
     Runtime::Get().Reset();
+    DrawList2D::Get().Clear();
 }
 
-void BM_Frame200LitMeshes(benchmark::State& state) { RenderFrames(state, false, false); }
-void BM_Frame200LitMeshesMoving(benchmark::State& state) { RenderFrames(state, false, true); }
-void BM_Frame200LitMeshesWithOverlay(benchmark::State& state) { RenderFrames(state, true, false); }
+// The target frame: meshes and interface.
+void BM_Frame(benchmark::State& state) { RenderFrames(state, true, false); }
+// The same while every mesh moves (no reuse of the shadow map).
+void BM_FrameMoving(benchmark::State& state) { RenderFrames(state, true, true); }
+// Meshes only, to tell the interface's share.
+void BM_Frame3DOnly(benchmark::State& state) { RenderFrames(state, false, false); }
 
 }  // namespace
 
-BENCHMARK(BM_Frame200LitMeshes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_Frame200LitMeshesMoving)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_Frame200LitMeshesWithOverlay)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+#define BQ_FRAME_BENCH(fn)                                                                            \
+    BENCHMARK(fn)->ArgName("quality")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5) \
+        ->ReportAggregatesOnly(true)->UseRealTime()
+BQ_FRAME_BENCH(BM_Frame);
+BQ_FRAME_BENCH(BM_FrameMoving);
+BQ_FRAME_BENCH(BM_Frame3DOnly);

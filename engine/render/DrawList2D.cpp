@@ -64,14 +64,66 @@ std::vector<const DrawList2D::Item*> DrawList2D::Sorted() const {
     return out;
 }
 
-int DrawList2D::BatchCount() const {
-    int batches = 0;
-    const Item* prev = nullptr;
-    for (const Item* i : Sorted()) {
-        if (!prev || prev->texture != i->texture || prev->clip != i->clip) ++batches;
-        prev = i;
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    void Grow(const Box& o) {
+        x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+    }
+};
+
+// Far enough back for a busy screen; bounds the work for long lists.
+constexpr size_t kMaxBatchesBack = 64;
+
+}  // namespace
+
+std::vector<DrawList2D::Batch> DrawList2D::Batches() const {
+    std::vector<Batch> batches;
+    std::vector<std::vector<Box>> boxes;  // per batch: what its items cover
+    std::vector<Box> extents;             // per batch: all of it
+    for (const Item* item : Sorted()) {
+        Box box{1e30f, 1e30f, -1e30f, -1e30f};
+        for (uint32_t k = 0; k < item->vertexCount; ++k) {
+            const Vector2& p = _vertices[item->firstVertex + k].position;
+            box.Grow(Box{p.x, p.y, p.x, p.y});
+        }
+        if (item->clip) {
+            const Rect& c = *item->clip;
+            box.x0 = std::max(box.x0, c.x), box.y0 = std::max(box.y0, c.y);
+            box.x1 = std::min(box.x1, c.x + c.width), box.y1 = std::min(box.y1, c.y + c.height);
+        }
+        const Texture* tex = item->texture.get();
+        size_t target = batches.size();
+        for (size_t back = 0; back < batches.size() && back < kMaxBatchesBack; ++back) {
+            size_t b = batches.size() - 1 - back;
+            if (batches[b].texture == tex && batches[b].clip == item->clip) {
+                target = b;
+                break;
+            }
+            if (!extents[b].Overlaps(box)) continue;
+            bool blocked = false;
+            for (const Box& o : boxes[b])
+                if (o.Overlaps(box)) {
+                    blocked = true;
+                    break;
+                }
+            if (blocked) break;
+        }
+        if (target == batches.size()) {
+            batches.push_back(Batch{tex, item->clip, {}});
+            boxes.emplace_back();
+            extents.push_back(box);
+        }
+        batches[target].items.push_back(item);
+        boxes[target].push_back(box);
+        extents[target].Grow(box);
     }
     return batches;
 }
+
+int DrawList2D::BatchCount() const { return int(Batches().size()); }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // Screen-space 2D drawing for the user interface: textured, tinted triangles in Screen pixels
 // (origin lower left of the play area, y up), ordered by a sort key, optionally clipped to a
-// rectangle. The window draws the list after every camera, merging neighbouring items that share
-// a texture and clip into one draw call.
+// rectangle. The window draws the list after every camera in as few draw calls as the picture
+// allows: an item joins an earlier draw with its texture and clip when it overlaps nothing drawn
+// in between (see Batches).
 //
 // The list holds one frame: it is emptied at the start of each Runtime frame (input phase), so
 // fill it every frame, e.g. from a FramePhase::Render system. Headless it still records (tests
@@ -62,10 +63,21 @@ public:
     const std::vector<Vertex2D>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }
 
+    /// One draw call: items sharing a texture and clip.
+    struct Batch {
+        const Texture* texture = nullptr;  ///< null = white
+        std::optional<Rect> clip;
+        std::vector<const Item*> items;  ///< in draw order
+    };
+
     /// Items in draw order (by sort key, then submission).
     std::vector<const Item*> Sorted() const;
-    /// How many draw calls the current list takes (neighbours with the same texture and clip
-    /// merge).
+    /// The sorted items as draw calls. An item moves back into the latest earlier batch with its
+    /// texture and clip when no item drawn in between overlaps it, so the picture is the same
+    /// as drawing every item in order (a screen of buttons with labels takes two draws, not one
+    /// per element).
+    std::vector<Batch> Batches() const;
+    /// How many draw calls the current list takes.
     int BatchCount() const;
 
 private:

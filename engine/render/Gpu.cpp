@@ -420,6 +420,8 @@ struct Gpu {
     std::vector<DrawItem> items;
     std::vector<QuadVertex> quads;
     std::vector<Instance> instanceScratch;
+    std::vector<QuadVertex> uiVertices;
+    std::vector<uint32_t> uiIndices;
     std::vector<const DrawItem*> order;
     FrameStats stats;
     // The shadow caster of this frame.
@@ -718,6 +720,7 @@ void DrawMeshRuns(const std::vector<const DrawItem*>& items, bool depthOnly, int
                                 (void*)(size_t(first->sub.firstIndex) * sizeof(uint32_t)), GLsizei(j - i));
         ++drawCalls;
         g.stats.instances += depthOnly ? 0 : int(j - i);
+        if (!depthOnly) g.stats.triangles += int(first->sub.indexCount / 3 * (j - i));
         i = j;
     }
 }
@@ -1116,54 +1119,56 @@ void Draw2D(int width, int height) {
     Matrix4 proj = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
     glUniformMatrix4fv(g.quadViewProj, 1, GL_FALSE, glm::value_ptr(proj));
 
-    // One vertex/index upload for the whole list, in draw order.
-    auto sorted = list.Sorted();
-    std::vector<QuadVertex> verts;
-    std::vector<uint32_t> idx;
-    struct Batch {
-        const Texture* tex;
-        const std::optional<Rect>* clip;
-        uint32_t first, count;
-    };
-    std::vector<Batch> batches;
-    const Texture* white = Texture::White().get();
+    // One vertex/index upload for the whole list, batch after batch.
+    auto batches = list.Batches();
+    std::vector<QuadVertex>& verts = g.uiVertices;
+    std::vector<uint32_t>& idx = g.uiIndices;
+    verts.clear();
+    idx.clear();
+    verts.reserve(list.Vertices().size());
+    idx.reserve(list.Indices().size());
+    std::vector<uint32_t> firstIndex;
+    firstIndex.reserve(batches.size() + 1);
     const auto& srcV = list.Vertices();
     const auto& srcI = list.Indices();
-    for (const auto* item : sorted) {
-        uint32_t base = uint32_t(verts.size());
-        for (uint32_t k = 0; k < item->vertexCount; ++k) {
-            const Vertex2D& s = srcV[item->firstVertex + k];
-            QuadVertex v{};
-            v.pos[0] = s.position.x, v.pos[1] = s.position.y, v.pos[2] = 0.0f;
-            v.uv[0] = s.uv.x, v.uv[1] = s.uv.y;
-            std::memcpy(v.color, &s.color, sizeof v.color);
-            verts.push_back(v);
+    for (const auto& batch : batches) {
+        firstIndex.push_back(uint32_t(idx.size()));
+        for (const auto* item : batch.items) {
+            uint32_t base = uint32_t(verts.size());
+            for (uint32_t k = 0; k < item->vertexCount; ++k) {
+                const Vertex2D& s = srcV[item->firstVertex + k];
+                QuadVertex v;
+                v.pos[0] = s.position.x, v.pos[1] = s.position.y, v.pos[2] = 0.0f;
+                v.uv[0] = s.uv.x, v.uv[1] = s.uv.y;
+                std::memcpy(v.color, &s.color, sizeof v.color);
+                verts.push_back(v);
+            }
+            for (uint32_t k = 0; k < item->indexCount; ++k) idx.push_back(base + srcI[item->firstIndex + k]);
         }
-        uint32_t firstIdx = uint32_t(idx.size());
-        for (uint32_t k = 0; k < item->indexCount; ++k) idx.push_back(base + srcI[item->firstIndex + k]);
-        const Texture* tex = item->texture ? item->texture.get() : white;
-        if (!batches.empty() && batches.back().tex == tex && *batches.back().clip == item->clip)
-            batches.back().count += item->indexCount;
-        else
-            batches.push_back(Batch{tex, &item->clip, firstIdx, item->indexCount});
     }
+    firstIndex.push_back(uint32_t(idx.size()));
     glBindVertexArray(g.quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.quadVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(QuadVertex)), verts.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.quadIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STREAM_DRAW);
-    for (const Batch& b : batches) {
-        if (b.clip->has_value()) {
-            const Rect& c = **b.clip;
-            int x0 = int(std::floor(c.x)), y0 = int(std::floor(c.y));
-            int x1 = int(std::ceil(c.x + c.width)), y1 = int(std::ceil(c.y + c.height));
-            glEnable(GL_SCISSOR_TEST);
+    const Texture* white = Texture::White().get();
+    bool scissor = false;
+    for (size_t b = 0; b < batches.size(); ++b) {
+        const auto& clip = batches[b].clip;
+        if (clip) {
+            int x0 = int(std::floor(clip->x)), y0 = int(std::floor(clip->y));
+            int x1 = int(std::ceil(clip->x + clip->width)), y1 = int(std::ceil(clip->y + clip->height));
+            if (!scissor) glEnable(GL_SCISSOR_TEST);
             glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
-        } else {
+            scissor = true;
+        } else if (scissor) {
             glDisable(GL_SCISSOR_TEST);
+            scissor = false;
         }
-        BindTexture(GL_TEXTURE0, b.tex);
-        glDrawElements(GL_TRIANGLES, GLsizei(b.count), GL_UNSIGNED_INT, (void*)(size_t(b.first) * sizeof(uint32_t)));
+        BindTexture(GL_TEXTURE0, batches[b].texture ? batches[b].texture : white);
+        glDrawElements(GL_TRIANGLES, GLsizei(firstIndex[b + 1] - firstIndex[b]), GL_UNSIGNED_INT,
+                       (void*)(size_t(firstIndex[b]) * sizeof(uint32_t)));
         ++g.stats.uiDrawCalls;
     }
     glDisable(GL_SCISSOR_TEST);

@@ -11,6 +11,7 @@ namespace engine::render {
 struct FrameStats {
     int drawCalls = 0;        ///< scene draw calls of all cameras (shadow pass excluded)
     int instances = 0;        ///< mesh instances drawn
+    int triangles = 0;        ///< mesh triangles sent by the cameras' draws (before culling)
     int shadowDrawCalls = 0;
     int uiDrawCalls = 0;
     int cameras = 0;

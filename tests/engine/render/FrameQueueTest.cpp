@@ -32,6 +32,44 @@ TEST(DrawList2D, DrawOrderAndBatches) {
     list.Clear();
 }
 
+// Items move back into an earlier draw with their texture only past items they do not overlap.
+TEST(DrawList2D, BatchesKeepThePictureOfDrawingInOrder) {
+    auto& list = DrawList2D::Get();
+    auto a = Texture::Create(2, 2), b = Texture::Create(2, 2);
+    struct Case {
+        const char* name;
+        float step;  // x distance between neighbouring 10x10 rects
+        int batches;
+    } cases[] = {
+        {"apart: all a, then all b", 20.0f, 2},
+        {"overlapping: one draw per item", 5.0f, 6},
+        {"touching edges do not overlap", 10.0f, 2},
+    };
+    for (const Case& c : cases) {
+        list.Clear();
+        for (int i = 0; i < 6; ++i) list.AddRect(i % 2 ? b : a, {c.step * float(i), 0, 10, 10}, Color(1), 0);
+        auto batches = list.Batches();
+        ASSERT_EQ(int(batches.size()), c.batches) << c.name;
+        // Every item drawn once; the items of a batch keep their order.
+        size_t total = 0;
+        for (const auto& batch : batches) {
+            total += batch.items.size();
+            for (size_t k = 1; k < batch.items.size(); ++k)
+                EXPECT_LT(batch.items[k - 1]->sequence, batch.items[k]->sequence) << c.name;
+        }
+        EXPECT_EQ(total, 6u) << c.name;
+    }
+    // A label over a button stays after it even though an earlier draw has the label's texture.
+    list.Clear();
+    list.AddRect(b, {0, 0, 10, 10}, Color(1), 0);    // label 1
+    list.AddRect(a, {20, 0, 10, 10}, Color(1), 0);   // button 2
+    list.AddRect(b, {22, 2, 4, 4}, Color(1), 0);     // label 2, on button 2
+    auto batches = list.Batches();
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_EQ(batches[2].texture, b.get());
+    list.Clear();
+}
+
 TEST(DrawList2D, TrianglesKeepTheirOwnIndicesAndDropStrays) {
     auto& list = DrawList2D::Get();
     list.Clear();
