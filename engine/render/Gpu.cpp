@@ -298,8 +298,10 @@ enum class ItemKind { Mesh, Sprite, Billboards };
 
 struct DrawItem {
     ItemKind kind = ItemKind::Mesh;
-    const Mesh* mesh = nullptr;
+    const Mesh* mesh = nullptr;  // what is drawn: the renderer's mesh or a coarser version of it
     Mesh::SubMesh sub;
+    const Mesh* fullMesh = nullptr;  // the renderer's mesh
+    Mesh::SubMesh fullSub;
     const Texture* texture = nullptr;  // never null when drawn (white by default)
     bool lit = true;
     bool clip = false;  // needs the discarding shader (dither, alpha cut-off)
@@ -496,6 +498,8 @@ void Collect() {
                 it.mesh = mesh;
                 it.sub = mesh->GetSubMesh(s);
                 if (it.sub.indexCount == 0) continue;
+                it.fullMesh = it.mesh;
+                it.fullSub = it.sub;
                 auto tex = block.GetTexture("_MainTex");
                 if (!tex) tex = mat->GetTexture("_MainTex");
                 it.texture = tex ? tex.get() : white;
@@ -865,6 +869,36 @@ void FrontToBackRuns(std::vector<const DrawItem*>& items) {
     items.swap(out);
 }
 
+// ---------------------------------------------------------------- detail
+
+// Picks each mesh item's tessellation for how large it appears to `cam` (round built-in
+// primitives far away need far fewer triangles; every triangle costs set-up work, and small
+// ones shade whole pixel blocks for a few pixels).
+void ChooseDetail(const Camera* cam, std::vector<DrawItem>& items) {
+    Matrix4 viewProj{1.0f};
+    float pixelsPerClipUnit = 0.0f;
+    if (cam) {
+        viewProj = cam->ViewProjectionMatrix();
+        pixelsPerClipUnit = cam->ProjectionMatrix()[1][1] * cam->PixelRect().height * 0.5f;
+    }
+    for (DrawItem& it : items) {
+        if (it.kind != ItemKind::Mesh) continue;
+        it.mesh = it.fullMesh;
+        it.sub = it.fullSub;
+        if (!cam || it.fullMesh->SubMeshCount() != 1) continue;
+        float w = (viewProj * Vector4(it.bounds.center, 1.0f)).w;
+        if (w <= 1e-3f) continue;
+        float scale2 = 0.0f;  // the largest axis scale, squared
+        for (int c = 0; c < 3; ++c)
+            if (it.instance.invScaleSq[c] > 0.0f) scale2 = std::max(scale2, 1.0f / it.instance.invScaleSq[c]);
+        const Mesh* detail = Mesh::DetailFor(it.fullMesh, std::sqrt(scale2) * pixelsPerClipUnit / w);
+        if (detail != it.fullMesh) {
+            it.mesh = detail;
+            it.sub = detail->GetSubMesh(0);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- shadows
 
 void ShadowPass(const QualitySettings& q) {
@@ -949,6 +983,8 @@ void ShadowPass(const QualitySettings& q) {
         g.shadowSize = size;
         g.shadowSignature = 0;
     }
+    // Casters at the detail the main camera shows them with: a far object's shadow is small too.
+    ChooseDetail(Camera::main(), g.items);
     Frustum frustum(g.lightViewProj);
     g.order.clear();
     for (const DrawItem& it : g.items)
@@ -1031,6 +1067,7 @@ void DrawCamera(const Camera& cam, const Target& target, float scale) {
     Frustum frustum(viewProj);
 
     // Per-camera list: the shared items plus this camera's billboards.
+    ChooseDetail(&cam, g.items);
     size_t shared = g.items.size(), sharedQuads = g.quads.size();
     AppendBillboards(cam, g.items);
     std::vector<const DrawItem*> opaque, transparent;

@@ -320,12 +320,57 @@ std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type, int segments, in
     return mesh;
 }
 
-std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
+namespace {
+
+std::shared_ptr<Mesh>* PrimitiveCache() {
     static auto* cache = new std::shared_ptr<Mesh>[8];
-    auto& slot = cache[static_cast<int>(type)];
+    return cache;
+}
+
+// Coarser versions of the round primitives, each used while the outline's largest gap to the
+// true circle (radius * (1 - cos(pi / segments))) stays under half a pixel.
+struct DetailLevel {
+    int segments, rings;
+    float maxPixelRadius;
+};
+constexpr DetailLevel kDetailLevels[] = {{8, 4, 6.5f}, {12, 6, 14.5f}, {16, 8, 26.0f}};
+constexpr int kDetailCount = 3;
+
+// The version a freshly built primitive has (one upload after filling the arrays).
+uint64_t PrimitiveBuiltVersion() {
+    static const uint64_t version = Mesh::CreatePrimitive(PrimitiveType::Cube)->Version();
+    return version;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
+    auto& slot = PrimitiveCache()[static_cast<int>(type)];
     if (!slot) slot = CreatePrimitive(type);
     return slot;
 }
 
-}  // namespace engine
+const Mesh* Mesh::DetailFor(const Mesh* mesh, float pixelsPerUnit) {
+    static const PrimitiveType round[] = {PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Cone,
+                                          PrimitiveType::Capsule, PrimitiveType::Torus};
+    const std::shared_ptr<Mesh>* cache = PrimitiveCache();
+    for (int index = 0; index < 5; ++index) {
+        PrimitiveType type = round[index];
+        const auto& full = cache[static_cast<int>(type)];
+        if (!full || full.get() != mesh) continue;
+        if (mesh->Version() != PrimitiveBuiltVersion()) return mesh;  // edited since: keep it as it is
+        // The torus's ring reaches 0.65 from the centre, the others' round parts 0.5.
+        float pixelRadius = pixelsPerUnit * (type == PrimitiveType::Torus ? 0.65f : 0.5f);
+        static auto* levels = new std::shared_ptr<Mesh>[5 * kDetailCount];
+        for (int d = 0; d < kDetailCount; ++d) {
+            if (pixelRadius >= kDetailLevels[d].maxPixelRadius) continue;
+            auto& level = levels[index * kDetailCount + d];
+            if (!level) level = CreatePrimitive(type, kDetailLevels[d].segments, kDetailLevels[d].rings);
+            return level.get();
+        }
+        return mesh;
+    }
+    return mesh;
+}
 
+}  // namespace engine

@@ -53,6 +53,10 @@ public:
     /// A fresh built-in mesh with a chosen tessellation (segments around, rings along).
     static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type, int segments = 20, int rings = 10);
     static const char* PrimitiveName(PrimitiveType type);
+    /// What to draw for `mesh` when one of its local units spans `pixelsPerUnit` screen pixels:
+    /// for the shared round primitives (sphere, cylinder, cone, capsule, torus) a coarser
+    /// shared version whose outline stays within half a pixel of the full one, else `mesh`.
+    static const Mesh* DetailFor(const Mesh* mesh, float pixelsPerUnit);
 
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;  ///< unit length, one per position

@@ -123,4 +123,25 @@ TEST(Mesh, BoundsFollowTransformsAndEdits) {
     EXPECT_NEAR(b.extents.z, 1.0f, 1e-5f);
 }
 
+// Smaller on screen, fewer triangles; the coarse versions stay closed and outward, and only the
+// shared round primitives have them.
+TEST(Mesh, RoundPrimitivesGetCoarserWhenSmallOnScreen) {
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Cone,
+                               PrimitiveType::Capsule, PrimitiveType::Torus}) {
+        const Mesh* full = Mesh::Primitive(type).get();
+        EXPECT_EQ(Mesh::DetailFor(full, 200.0f), full) << Mesh::PrimitiveName(type);
+        size_t previous = full->TriangleCount();
+        for (float pixelsPerUnit : {36.0f, 20.0f, 5.0f}) {
+            const Mesh* coarse = Mesh::DetailFor(full, pixelsPerUnit);
+            EXPECT_LT(coarse->TriangleCount(), previous) << Mesh::PrimitiveName(type) << " at " << pixelsPerUnit;
+            EXPECT_GT(SignedVolume(*coarse, Vector3(0.0f)), 0.0) << Mesh::PrimitiveName(type);
+            previous = coarse->TriangleCount();
+        }
+    }
+    const Mesh* cube = Mesh::Primitive(PrimitiveType::Cube).get();
+    EXPECT_EQ(Mesh::DetailFor(cube, 1.0f), cube);
+    auto own = Mesh::CreatePrimitive(PrimitiveType::Sphere);
+    EXPECT_EQ(Mesh::DetailFor(own.get(), 1.0f), own.get());
+}
+
 }  // namespace
