@@ -104,12 +104,16 @@ void Fifteen8Item::PointerExit(engine::Vector2 pointer) {
         body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation | engine::RigidbodyConstraints::FreezePositionZ |
                              (_xAxisMovement ? engine::RigidbodyConstraints::FreezePositionY
                                              : engine::RigidbodyConstraints::FreezePositionX));
+    // One local unit of the board is one cell; the canvas scales it with the screen.
+    const engine::Transform* board = transform()->Parent();
+    const engine::Vector3 cell = board ? board->LossyScale() : engine::Vector3(1.0f);
+    const float reach = kRayCells * std::fabs(_xAxisMovement ? cell.x : cell.y);
     for (auto& pivotRef : _rayPivots) {
         auto* pivot = pivotRef.Get();
         if (!pivot) continue;
         const engine::Ray ray{pivot->Position(), _direction};
         // The block's own collider is skipped: edge pivots sit on its surface.
-        for (const auto& hit : engine::Physics::RaycastAll(ray, kRayLength, engine::Physics::kDefaultRaycastLayers,
+        for (const auto& hit : engine::Physics::RaycastAll(ray, reach, engine::Physics::kDefaultRaycastLayers,
                                                            engine::QueryTriggerInteraction::Ignore)) {
             if (!hit.collider || hit.collider->transform()->IsChildOf(transform())) continue;
             EndDrag();

@@ -38,7 +38,9 @@ public:
     static void RegisterType();
 
     static constexpr float kSpeedFactor = 1.867f;
-    static constexpr float kRayLength = 120.0f;
+    /// How far past its edge a block looks for an obstacle, in cells: the next cell only, so
+    /// the check means the same at every screen size.
+    static constexpr float kRayCells = 0.5f;
 
     void BeginDrag(engine::Vector2 pointer);
     void PointerExit(engine::Vector2 pointer);

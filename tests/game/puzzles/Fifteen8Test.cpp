@@ -107,18 +107,20 @@ protected:
 TEST_F(Fifteen8Play, DragsChooseTheLargerAxisAndStopAtObstacles) {
     struct Case {
         const char* what;
+        Fifteen8Item* b;
         Vector2 travel;
         Vector2 expectCell;
     };
     const Case cases[] = {
-        {"release inside the block: no move", {0.2f, 0.1f}, {2, 0}},
-        {"diagonal, larger y: up until the wall", {0.6f, 0.9f}, {2, 2}},
-        {"an exact diagonal goes along x", {-0.9f, -0.9f}, {0, 2}},
-        {"towards an adjacent wall: stays", {-0.9f, 0.0f}, {0, 2}},
+        {"release inside the block: no move", other, {0.2f, 0.1f}, {2, 0}},
+        {"one free cell, then the wall: one step", win, {0.0f, -0.9f}, {0, 0}},
+        {"diagonal, larger y: up until the wall", other, {0.6f, 0.9f}, {2, 2}},
+        {"an exact diagonal goes along x", other, {-0.9f, -0.9f}, {0, 2}},
+        {"towards an adjacent wall: stays", other, {-0.9f, 0.0f}, {0, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fifteen8Item* b = other;
+        Fifteen8Item* b = c.b;
         Push(Cell(b), c.travel);
         Settle();
         EXPECT_FALSE(b->IsDragging());
