@@ -267,6 +267,7 @@ void ParticleSystem::SpawnOne(const Matrix4& toSim, const Quaternion& rotToSim) 
     p.startColor = _desc.startColor;
     p.startSize = Pick(_desc.startSize);
     p.rotation = Pick(_desc.startRotation);
+    p.spin = Pick(_desc.rotationSpeed);
     p.age = 0.0f;
     p.lifetime = std::max(1e-4f, Pick(_desc.startLifetime));
 }
@@ -305,6 +306,7 @@ void ParticleSystem::Step(float dt) {
         }
         p.velocity += dv;
         p.position += p.velocity * dt;
+        p.rotation += p.spin * dt;
         ++i;
     }
 
@@ -422,6 +424,7 @@ bool ParticleSystem::LoadDesc(std::string_view text, std::string* error) {
         if (j.contains("startSpeed")) d.startSpeed = ReadMinMax(j["startSpeed"], d.startSpeed);
         if (j.contains("startSize")) d.startSize = ReadMinMax(j["startSize"], d.startSize);
         if (j.contains("startRotation")) d.startRotation = ReadMinMax(j["startRotation"], d.startRotation);
+        if (j.contains("rotationSpeed")) d.rotationSpeed = ReadMinMax(j["rotationSpeed"], d.rotationSpeed);
         if (j.contains("startColor")) d.startColor = ReadColor(j["startColor"], d.startColor);
         d.gravityModifier = j.value("gravityModifier", d.gravityModifier);
         if (j.contains("simulationSpace"))

@@ -75,6 +75,7 @@ struct ParticleSystemDesc {
     MinMax startSpeed{5.0f};
     MinMax startSize{1.0f};
     MinMax startRotation{0.0f};  ///< degrees
+    MinMax rotationSpeed{0.0f};  ///< degrees per second, picked per particle (tumbling confetti)
     Color startColor{1.0f};
     float gravityModifier = 0.0f;  ///< times 9.81 down
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
@@ -137,6 +138,7 @@ public:
         Color startColor;
         float startSize;
         float rotation;
+        float spin;  // degrees per second
         float age;
         float lifetime;
     };

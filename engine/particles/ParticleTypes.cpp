@@ -38,6 +38,7 @@ void ParticleSystem::RegisterType() {
         .Field("startSpeed", &ParticleSystemDesc::startSpeed)
         .Field("startSize", &ParticleSystemDesc::startSize)
         .Field("startRotation", &ParticleSystemDesc::startRotation)
+        .Field("rotationSpeed", &ParticleSystemDesc::rotationSpeed)
         .Field("startColor", &ParticleSystemDesc::startColor)
         .Field("gravityModifier", &ParticleSystemDesc::gravityModifier)
         .Field("simulationSpace", &ParticleSystemDesc::simulationSpace)

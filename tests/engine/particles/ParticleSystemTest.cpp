@@ -105,11 +105,13 @@ TEST_F(ParticleFixture, BurstsFireAtTheirTimesEachCycle) {
     EXPECT_EQ(counts, (std::vector<int>{3, 3, 10, 17, 20}));  // the next cycle starts with 3 more
 }
 
-TEST_F(ParticleFixture, SpeedAndGravityMoveParticles) {
+TEST_F(ParticleFixture, SpeedGravityAndSpinMoveParticles) {
     auto* ps = Emitter();
     ParticleSystemDesc& d = ps->Desc();
     d.startSpeed = 2.0f;
     d.gravityModifier = 1.0f;
+    d.startRotation = 10.0f;
+    d.rotationSpeed = 90.0f;
     d.rateOverTime = 0.0f;
     d.simulationSpace = ParticleSimulationSpace::World;
     ps->Play();
@@ -118,6 +120,8 @@ TEST_F(ParticleFixture, SpeedAndGravityMoveParticles) {
     const ParticleSystem::Particle& p = ps->Particles()[0];
     EXPECT_FLOAT_EQ(p.position.z, 1.0f);  // along the emitter's +z at 2 units a second
     EXPECT_NEAR(p.position.y, -9.81f * (0.25f * 0.25f + 0.5f * 0.25f), 1e-4f);
+    ASSERT_EQ(g_drawn.size(), 1u);
+    EXPECT_FLOAT_EQ(g_drawn[0].rotation, 55.0f) << "a quarter turn a second, for half a second";
 }
 
 TEST_F(ParticleFixture, LocalParticlesMoveWithTheEmitterWorldOnesStay) {
@@ -226,11 +230,12 @@ TEST_F(ParticleFixture, EmitterReadsItsSceneFields) {
     EXPECT_EQ(reader.Read(ps, "ParticleSystem", R"({ "_desc": { "rateOverTime": 12, "startSize": { "min": 0.1, "max": 0.3 },
         "shape": { "type": "Box", "boxSize": [2, 1, 1] }, "bursts": [ { "time": 0.2, "count": 5 } ],
         "sizeOverLifetime": [[0, 1], [1, 0]], "colorOverLifetime": { "alpha": [[0, 1], [1, 0]] },
-        "simulationSpace": "World" } })"),
+        "rotationSpeed": { "min": -180, "max": 180 }, "simulationSpace": "World" } })"),
               "");
     const ParticleSystemDesc& d = ps->Desc();
     EXPECT_FLOAT_EQ(d.rateOverTime, 12.0f);
     EXPECT_FLOAT_EQ(d.startSize.max, 0.3f);
+    EXPECT_FLOAT_EQ(d.rotationSpeed.min, -180.0f);
     EXPECT_EQ(d.shape.type, ParticleShapeType::Box);
     EXPECT_EQ(d.shape.boxSize, Vector3(2, 1, 1));
     ASSERT_EQ(d.bursts.size(), 1u);
