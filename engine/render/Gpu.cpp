@@ -243,6 +243,46 @@ void main() {
 }
 )";
 
+// Edge smoothing of the finished scene into the composed frame, in place of multisampling
+// where that is slow (software rasterisers): the edge direction comes from the luma of the four
+// diagonal neighbours and the pixel blends along it, keeping the two-tap blend when the
+// four-tap one overshoots the local range. One full-screen pass, about half what 4x
+// multisampling costs there.
+const char* kSmoothVS = R"(#version 330 core
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;  // one big triangle
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSmoothFS = R"(
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 size = textureSize(uScene, 0) - 1;
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 m = texelFetch(uScene, p, 0).rgb;
+    float lm = Luma(m);
+    float nw = Luma(texelFetch(uScene, clamp(p + ivec2(-1, 1), ivec2(0), size), 0).rgb);
+    float ne = Luma(texelFetch(uScene, clamp(p + ivec2(1, 1), ivec2(0), size), 0).rgb);
+    float sw = Luma(texelFetch(uScene, clamp(p + ivec2(-1, -1), ivec2(0), size), 0).rgb);
+    float se = Luma(texelFetch(uScene, clamp(p + ivec2(1, -1), ivec2(0), size), 0).rgb);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec2 uv = (vec2(p) + 0.5) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, uv - dir * (1.0 / 6.0)).rgb + texture(uScene, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+}
+)";
+
 GLuint Compile(GLenum type, const char* src, const char* label) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -338,7 +378,9 @@ void DestroyTarget(Target& t) {
 
 void EnsureTarget(Target& t, int w, int h, int samples, bool withDepth, bool colorTexture) {
     w = std::max(w, 1), h = std::max(h, 1);
-    if (t.fbo && t.width == w && t.height == h && t.samples == samples && (t.depth != 0) == withDepth) return;
+    if (t.fbo && t.width == w && t.height == h && t.samples == samples && (t.depth != 0) == withDepth &&
+        t.colorIsTexture == (colorTexture && samples == 0))
+        return;
     DestroyTarget(t);
     t.width = w, t.height = h, t.samples = samples;
     glGenFramebuffers(1, &t.fbo);
@@ -410,6 +452,9 @@ struct Gpu {
     GLint depthViewProj = -1;
     GLuint quadProgram = 0;
     GLint quadViewProj = -1, quadTex = -1;
+    GLuint smoothProgram = 0, emptyVao = 0;
+    GLint smoothTexel = -1;
+    bool softwareRasterizer = false;  // multisampling costs as much as the rest of the frame
 
     GLuint instanceVbo = 0;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
@@ -995,7 +1040,9 @@ void ShadowPass(const QualitySettings& q) {
         return a->doubleSided < b->doubleSided;
     });
     g.shadowsOn = true;
-    g.shadowMode = g.shadowLight->Shadows() == LightShadows::Soft && q.softShadows ? 2 : 1;
+    // Mode 1 is one bilinear comparison (a 2x2-texel filtered edge), mode 2 four of them.
+    bool soft = g.shadowLight->Shadows() == LightShadows::Soft && q.softShadows;
+    g.shadowMode = soft && q.shadowFilterTaps >= 4 ? 2 : 1;
     g.shadowStrength = Mathf::Clamp01(g.shadowLight->ShadowStrength());
 
     // Level scenes stand still most of the time: when no caster, mesh or the light moved, the
@@ -1140,6 +1187,25 @@ void DrawCamera(const Camera& cam, const Target& target, float scale) {
     ++g.stats.cameras;
 }
 
+// The scene target (a texture, play-area size) into the composed frame.
+void SmoothEdges(int width, int height) {
+    Gpu& g = *g_gpu;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.compose.fbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(g.smoothProgram);
+    glUniform2f(g.smoothTexel, 1.0f / float(g.scene.width), 1.0f / float(g.scene.height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.scene.color);
+    glBindVertexArray(g.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
 // ---------------------------------------------------------------- 2D list
 
 void Draw2D(int width, int height) {
@@ -1228,7 +1294,15 @@ bool GpuInit() {
     g.quadTex = glGetUniformLocation(g.quadProgram, "uTex");
     glUseProgram(g.quadProgram);
     glUniform1i(g.quadTex, 0);
+    g.smoothProgram = Link(kSmoothVS, kSmoothFS, "edge smoothing");
+    g.smoothTexel = glGetUniformLocation(g.smoothProgram, "uTexel");
+    glUseProgram(g.smoothProgram);
+    glUniform1i(glGetUniformLocation(g.smoothProgram, "uScene"), 0);
     glUseProgram(0);
+    glGenVertexArrays(1, &g.emptyVao);
+    std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (renderer.find(name) != std::string::npos) g.softwareRasterizer = true;
 
     glGenBuffers(1, &g.instanceVbo);
     glGenVertexArrays(1, &g.quadVao);
@@ -1253,6 +1327,8 @@ void GpuShutdown() {
     for (const auto& [key, m] : g.meshPrograms) glDeleteProgram(m.id);
     glDeleteProgram(g.depthProgram);
     glDeleteProgram(g.quadProgram);
+    glDeleteProgram(g.smoothProgram);
+    glDeleteVertexArrays(1, &g.emptyVao);
     glDeleteBuffers(1, &g.instanceVbo);
     glDeleteBuffers(1, &g.quadVbo);
     glDeleteBuffers(1, &g.quadIbo);
@@ -1275,12 +1351,14 @@ void GpuRenderFrame(int width, int height) {
     int sw = std::max(int(std::lround(width * scale)), 1), sh = std::max(int(std::lround(height * scale)), 1);
     int maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    int samples = std::min(q.msaaSamples, maxSamples);
+    int samples = g.softwareRasterizer ? 0 : std::min(q.msaaSamples, maxSamples);
+    // Asked for multisampling but not getting it: smooth the edges afterwards instead.
+    bool smooth = q.msaaSamples > 0 && samples == 0 && sw == width && sh == height;
 
-    // Without MSAA or scaling the cameras draw straight into the composed frame.
-    bool direct = samples == 0 && sw == width && sh == height;
+    // Without MSAA, smoothing or scaling the cameras draw straight into the composed frame.
+    bool direct = samples == 0 && !smooth && sw == width && sh == height;
     EnsureTarget(g.compose, width, height, 0, direct, true);
-    if (!direct) EnsureTarget(g.scene, sw, sh, samples, true, false);
+    if (!direct) EnsureTarget(g.scene, sw, sh, samples, true, smooth);
     bool needResolve = samples > 0 && (sw != width || sh != height);
     if (needResolve) EnsureTarget(g.resolve, sw, sh, 0, false, false);
     const Target& sceneTarget = direct ? g.compose : g.scene;
@@ -1313,7 +1391,9 @@ void GpuRenderFrame(int width, int height) {
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         src = g.resolve.fbo;
     }
-    if (!direct) {
+    if (smooth) {
+        SmoothEdges(width, height);
+    } else if (!direct) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.compose.fbo);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
@@ -1331,10 +1411,13 @@ void GpuPresent(const Rect& area, int drawableWidth, int drawableHeight) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawableWidth, drawableHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.compose.fbo);
     int x0 = int(area.x), y0 = int(area.y);
+    bool covers = x0 <= 0 && y0 <= 0 && x0 + int(area.width) >= drawableWidth && y0 + int(area.height) >= drawableHeight;
+    if (!covers) {  // black bars
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.compose.fbo);
     glBlitFramebuffer(0, 0, g.compose.width, g.compose.height, x0, y0, x0 + int(area.width), y0 + int(area.height),
                       GL_COLOR_BUFFER_BIT, (int(area.width) == g.compose.width && int(area.height) == g.compose.height)
                                                ? GL_NEAREST

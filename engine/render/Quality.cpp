@@ -7,9 +7,9 @@ namespace engine::render {
 namespace {
 const std::vector<QualitySettings>& Levels() {
     static const auto* levels = new std::vector<QualitySettings>{
-        {"Low", 0.75f, 0, false, 1024, false},
-        {"Medium", 1.0f, 0, true, 1024, true},
-        {"High", 1.0f, 4, true, 2048, true},
+        {"Low", 0.75f, 0, false, 1024, false, 1},
+        {"Medium", 1.0f, 0, true, 1024, true, 4},
+        {"High", 1.0f, 4, true, 2048, true, 1},
     };
     return *levels;
 }

@@ -2,8 +2,11 @@
 // Graphics quality levels. Each level sets real renderer settings; the settings screen steps
 // through them by index and shows their names (localisation keys).
 //   0 "Low":    75% resolution, no MSAA, no shadows
-//   1 "Medium": full resolution, no MSAA, 1024 shadow map, soft (PCF) shadows
-//   2 "High":   full resolution, 4x MSAA, 2048 shadow map, soft (PCF) shadows
+//   1 "Medium": full resolution, no MSAA, 1024 shadow map, soft shadows (four filtered taps)
+//   2 "High":   full resolution, 4x MSAA, 2048 shadow map, soft shadows (one filtered tap: the
+//               map's texels are fine enough that more taps change nothing on screen)
+// Where multisampling is slow (software rasterisers) High smooths edges with a post pass
+// instead.
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@ struct QualitySettings {
     bool shadows = true;
     int shadowMapSize = 2048;
     bool softShadows = true;
+    int shadowFilterTaps = 4;  ///< soft shadows: 4 bilinear comparisons per fragment, or 1
 };
 
 class Quality {
