@@ -283,6 +283,14 @@ void main() {
 }
 )";
 
+// The scene drawn at a lower resolution, stretched over the composed frame (filtered).
+const char* kStretchFS = R"(
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // of the composed frame
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, gl_FragCoord.xy * uTexel).rgb, 1.0); }
+)";
+
 GLuint Compile(GLenum type, const char* src, const char* label) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -452,14 +460,17 @@ struct Gpu {
     GLint depthViewProj = -1;
     GLuint quadProgram = 0;
     GLint quadViewProj = -1, quadTex = -1;
-    GLuint smoothProgram = 0, emptyVao = 0;
-    GLint smoothTexel = -1;
+    GLuint smoothProgram = 0, stretchProgram = 0, emptyVao = 0;
+    GLint smoothTexel = -1, stretchTexel = -1;
     bool softwareRasterizer = false;  // multisampling costs as much as the rest of the frame
 
     GLuint instanceVbo = 0;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
 
     Target scene, resolve, compose;
+    Target window;          // the window's back buffer (framebuffer 0), when frames go straight there
+    Target* out = nullptr;  // where the last frame was composed: &compose or &window
+    bool windowHasDepth = false;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     uint64_t shadowSignature = 0;  // what the shadow map holds
@@ -1187,18 +1198,24 @@ void DrawCamera(const Camera& cam, const Target& target, float scale) {
     ++g.stats.cameras;
 }
 
-// The scene target (a texture, play-area size) into the composed frame.
-void SmoothEdges(int width, int height) {
+// The scene target (a texture) into the composed frame through a full-screen pass: edge
+// smoothing at the same size, or a filtered stretch of a smaller scene.
+void ScenePass(int width, int height, bool smooth) {
     Gpu& g = *g_gpu;
-    glBindFramebuffer(GL_FRAMEBUFFER, g.compose.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.out->fbo);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glUseProgram(g.smoothProgram);
-    glUniform2f(g.smoothTexel, 1.0f / float(g.scene.width), 1.0f / float(g.scene.height));
+    if (smooth) {
+        glUseProgram(g.smoothProgram);
+        glUniform2f(g.smoothTexel, 1.0f / float(g.scene.width), 1.0f / float(g.scene.height));
+    } else {
+        glUseProgram(g.stretchProgram);
+        glUniform2f(g.stretchTexel, 1.0f / float(width), 1.0f / float(height));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.scene.color);
     glBindVertexArray(g.emptyVao);
@@ -1212,7 +1229,7 @@ void Draw2D(int width, int height) {
     Gpu& g = *g_gpu;
     const DrawList2D& list = DrawList2D::Get();
     if (list.Empty()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, g.compose.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.out->fbo);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -1298,8 +1315,16 @@ bool GpuInit() {
     g.smoothTexel = glGetUniformLocation(g.smoothProgram, "uTexel");
     glUseProgram(g.smoothProgram);
     glUniform1i(glGetUniformLocation(g.smoothProgram, "uScene"), 0);
+    g.stretchProgram = Link(kSmoothVS, kStretchFS, "stretch");
+    g.stretchTexel = glGetUniformLocation(g.stretchProgram, "uTexel");
+    glUseProgram(g.stretchProgram);
+    glUniform1i(glGetUniformLocation(g.stretchProgram, "uScene"), 0);
     glUseProgram(0);
     glGenVertexArrays(1, &g.emptyVao);
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    g.windowHasDepth = depthBits >= 16;
     std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
         if (renderer.find(name) != std::string::npos) g.softwareRasterizer = true;
@@ -1328,6 +1353,7 @@ void GpuShutdown() {
     glDeleteProgram(g.depthProgram);
     glDeleteProgram(g.quadProgram);
     glDeleteProgram(g.smoothProgram);
+    glDeleteProgram(g.stretchProgram);
     glDeleteVertexArrays(1, &g.emptyVao);
     glDeleteBuffers(1, &g.instanceVbo);
     glDeleteBuffers(1, &g.quadVbo);
@@ -1341,9 +1367,10 @@ void GpuShutdown() {
     g_gpu = nullptr;
 }
 
-void GpuRenderFrame(int width, int height) {
+void GpuRenderFrame(int width, int height, bool toWindow) {
     if (!g_gpu) return;
     Gpu& g = *g_gpu;
+    toWindow = toWindow && g.windowHasDepth;
     g.stats = FrameStats{};
     width = std::max(width, 1), height = std::max(height, 1);
     const QualitySettings& q = Quality::Current();
@@ -1357,11 +1384,21 @@ void GpuRenderFrame(int width, int height) {
 
     // Without MSAA, smoothing or scaling the cameras draw straight into the composed frame.
     bool direct = samples == 0 && !smooth && sw == width && sh == height;
-    EnsureTarget(g.compose, width, height, 0, direct, true);
-    if (!direct) EnsureTarget(g.scene, sw, sh, samples, true, smooth);
+    if (toWindow) {
+        g.window = Target{};
+        g.window.width = width, g.window.height = height;
+        g.out = &g.window;
+    } else {
+        EnsureTarget(g.compose, width, height, 0, direct, true);
+        g.out = &g.compose;
+    }
+    // A scaled scene without multisampling is stretched by a draw rather than a blit: the
+    // software rasteriser's scaled blit costs the submitting thread about 2 ms.
+    bool stretch = samples == 0 && !smooth && (sw != width || sh != height);
+    if (!direct) EnsureTarget(g.scene, sw, sh, samples, true, smooth || stretch);
     bool needResolve = samples > 0 && (sw != width || sh != height);
     if (needResolve) EnsureTarget(g.resolve, sw, sh, 0, false, false);
-    const Target& sceneTarget = direct ? g.compose : g.scene;
+    const Target& sceneTarget = direct ? *g.out : g.scene;
 
     auto cameras = Camera::allCameras();
     // Black where no camera draws; skipped when the first camera clears the whole target anyway
@@ -1391,11 +1428,11 @@ void GpuRenderFrame(int width, int height) {
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         src = g.resolve.fbo;
     }
-    if (smooth) {
-        SmoothEdges(width, height);
+    if (smooth || stretch) {
+        ScenePass(width, height, smooth);
     } else if (!direct) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.compose.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.out->fbo);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                           (sw == width && sh == height) ? GL_NEAREST : GL_LINEAR);
     }
@@ -1406,7 +1443,7 @@ void GpuRenderFrame(int width, int height) {
 }
 
 void GpuPresent(const Rect& area, int drawableWidth, int drawableHeight) {
-    if (!g_gpu || !g_gpu->compose.fbo) return;
+    if (!g_gpu || g_gpu->out != &g_gpu->compose || !g_gpu->compose.fbo) return;  // nothing to copy
     Gpu& g = *g_gpu;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -1426,8 +1463,11 @@ void GpuPresent(const Rect& area, int drawableWidth, int drawableHeight) {
 }
 
 bool GpuReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
-    if (!g_gpu || !g_gpu->compose.fbo) return false;
+    if (!g_gpu || !g_gpu->out) return false;
     Gpu& g = *g_gpu;
+    // A frame drawn into the window is gone once swapped: compose the same frame again (nothing
+    // has changed since; the frame's submissions last until the next tick).
+    if (g.out == &g.window) GpuRenderFrame(g.window.width, g.window.height, false);
     width = g.compose.width, height = g.compose.height;
     std::vector<uint8_t> raw(size_t(width) * height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.compose.fbo);

@@ -19,11 +19,14 @@ struct FrameStats {
 
 bool GpuInit();
 void GpuShutdown();
-/// Draws every camera, then the 2D list, into the composed frame (play area size).
-void GpuRenderFrame(int width, int height);
-/// Copies the composed frame into the window's framebuffer at `playArea`, black around it.
+/// Draws every camera, then the 2D list, into the composed frame (play area size). With
+/// `toWindow` (the play area fills the window exactly) the frame goes straight into the
+/// window's back buffer, which saves a full-screen copy.
+void GpuRenderFrame(int width, int height, bool toWindow = false);
+/// Copies the composed frame into the window's framebuffer at `playArea`, black around it
+/// (nothing to do after a frame drawn straight into the window).
 void GpuPresent(const Rect& playArea, int drawableWidth, int drawableHeight);
-/// The composed frame as RGBA8, top row first, alpha 255.
+/// The last frame as RGBA8, top row first, alpha 255.
 bool GpuReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 const FrameStats& GpuLastFrameStats();
 /// Waits until the GPU has finished every queued command (benchmarks).

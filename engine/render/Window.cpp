@@ -100,7 +100,8 @@ bool Window::Open(const WindowConfig& config) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene has its own depth buffer
+    // Frames that fill the window draw straight into it, so it has a depth buffer too.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -200,8 +201,12 @@ void Window::RenderFrame() {
 void Window::Present() {
     WindowState& s = State();
     if (!s.window) return;
-    RenderFrame();
-    render::GpuPresent(PlayArea(), s.drawableW, s.drawableH);
+    SDL_GL_MakeCurrent(s.window, s.context);
+    Rect area = PlayArea();
+    bool fills = area.x <= 0.0f && area.y <= 0.0f && int(area.width) == s.drawableW &&
+                 int(area.height) == s.drawableH && Screen::width() == s.drawableW && Screen::height() == s.drawableH;
+    render::GpuRenderFrame(Screen::width(), Screen::height(), fills);
+    render::GpuPresent(area, s.drawableW, s.drawableH);
     SDL_GL_SwapWindow(s.window);
     int fps = Time::targetFrameRate();
     Uint64 freq = SDL_GetPerformanceFrequency();
