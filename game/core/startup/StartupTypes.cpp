@@ -1,5 +1,8 @@
 #include "game/core/startup/StartupTypes.h"
 
+#include "game/audio/AudioMuffler.h"
+#include "game/audio/SoundManager.h"
+#include "game/audio/Vibration.h"
 #include "game/core/startup/GameInitializer.h"
 #include "game/core/startup/LevelLoader.h"
 #include "game/core/startup/LoadingWindow.h"
@@ -45,6 +48,23 @@ void InstallLevelHooks() {
     level.exitToMenu = [] {
         if (UIMainController* ui = UIMainController::Instance()) ui->OnExitFromLevel();
     };
+
+    // Sound and touch feedback of scene objects (clickables, levers, level sounds, the muffler).
+    level.soundOn = [] {
+        SoundManager* sound = SoundManager::Instance();
+        return !sound || sound->SoundOn();
+    };
+    level.playSound = [](std::shared_ptr<engine::AudioClip> clip, bool vibrate, float volume) {
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(clip, vibrate, volume);
+    };
+    level.playClip = [](std::shared_ptr<engine::AudioClip> clip, float delay, float volume) {
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(clip, delay, volume);
+    };
+    level.muffleSound = [](engine::Component* muffler) {
+        if (SoundManager* sound = SoundManager::Instance()) sound->Muffle(dynamic_cast<AudioMuffler*>(muffler));
+    };
+    level.vibrate = [] { Vibration::Trigger(); };
+    level.vibrateSoft = [] { Vibration::TriggerSoft(); };
 }
 
 }  // namespace game::startup

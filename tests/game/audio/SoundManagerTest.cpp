@@ -4,6 +4,9 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/audio/AudioMuffler.h"
+#include "game/core/startup/StartupTypes.h"
+#include "game/level/Clickable.h"
+#include "game/level/LevelHooks.h"
 #include "game/audio/ClickSound.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/SoundManagerProxy.h"
@@ -235,6 +238,40 @@ TEST_F(SoundManagerTest, ATouchSoundAlsoVibrates) {
     m->PlaySound(tap, true, 1.0f);
     EXPECT_EQ(LogCount("<color=yellow>Sound: Click</color>"), 1);
     EXPECT_EQ(device->Count("vibrate"), 1u);
+}
+
+// Scene objects reach the sound manager through the level's hooks, which the start-up installs:
+// a clickable's touch sound is heard and felt, level sounds follow the sound setting, and the
+// level's muffler lowers the sources.
+TEST_F(SoundManagerTest, SceneObjectsAreHeardThroughTheLevelHooks) {
+    game::startup::InstallLevelHooks();
+    SoundManager* m = StartManager();
+    device->motor = true;
+    // The designer's fields, as a scene file sets them.
+    struct Mushroom : game::Clickable {
+        void Set(std::shared_ptr<engine::AudioClip> clip) {
+            _clickSound = std::move(clip);
+            _vibration = true;
+        }
+    };
+    auto* clickable = engine::GameObject::Create("Mushroom")->AddComponent<Mushroom>();
+    clickable->Set(tap);
+    const size_t voices = engine::AudioSystem::ActiveVoiceCount();
+    clickable->ForceClick();
+    EXPECT_EQ(engine::AudioSystem::ActiveVoiceCount(), voices + 1);
+    EXPECT_EQ(LogCount("<color=yellow>Sound: Click</color>"), 1);
+    EXPECT_GE(device->Count("vibrate"), 1u);
+
+    game::LevelHooks& h = game::Hooks();
+    EXPECT_TRUE(h.soundOn());
+    game::SettingsManager::Instance()->SetSoundOn(false);
+    EXPECT_FALSE(h.soundOn());
+    game::SettingsManager::Instance()->SetSoundOn(true);
+
+    auto* muffler = engine::GameObject::Create("Muffler")->AddComponent<game::AudioMuffler>();
+    h.muffleSound(muffler);
+    EXPECT_TRUE(m->IsMuffle());
+    game::Hooks() = {};
 }
 
 TEST_F(SoundManagerTest, MuffleRampsHoldsAndRestores) {
