@@ -328,12 +328,13 @@ std::shared_ptr<Mesh>* PrimitiveCache() {
 }
 
 // Coarser versions of the round primitives, each used while the outline's largest gap to the
-// true circle (radius * (1 - cos(pi / segments))) stays under half a pixel.
+// true circle (radius * (1 - cos(pi / segments))) stays within a pixel for the smallest ones
+// and about two thirds of one above (where an outline is long enough to show its corners).
 struct DetailLevel {
     int segments, rings;
     float maxPixelRadius;
 };
-constexpr DetailLevel kDetailLevels[] = {{8, 4, 6.5f}, {12, 6, 14.5f}, {16, 8, 26.0f}};
+constexpr DetailLevel kDetailLevels[] = {{8, 4, 13.0f}, {12, 6, 22.0f}, {16, 8, 34.0f}};
 constexpr int kDetailCount = 3;
 
 // The version a freshly built primitive has (one upload after filling the arrays).

@@ -55,7 +55,7 @@ public:
     static const char* PrimitiveName(PrimitiveType type);
     /// What to draw for `mesh` when one of its local units spans `pixelsPerUnit` screen pixels:
     /// for the shared round primitives (sphere, cylinder, cone, capsule, torus) a coarser
-    /// shared version whose outline stays within half a pixel of the full one, else `mesh`.
+    /// shared version whose outline stays within about a pixel of the full one, else `mesh`.
     static const Mesh* DetailFor(const Mesh* mesh, float pixelsPerUnit);
 
     std::vector<Vector3> positions;

@@ -131,7 +131,7 @@ TEST(Mesh, RoundPrimitivesGetCoarserWhenSmallOnScreen) {
         const Mesh* full = Mesh::Primitive(type).get();
         EXPECT_EQ(Mesh::DetailFor(full, 200.0f), full) << Mesh::PrimitiveName(type);
         size_t previous = full->TriangleCount();
-        for (float pixelsPerUnit : {36.0f, 20.0f, 5.0f}) {
+        for (float pixelsPerUnit : {50.0f, 30.0f, 10.0f}) {
             const Mesh* coarse = Mesh::DetailFor(full, pixelsPerUnit);
             EXPECT_LT(coarse->TriangleCount(), previous) << Mesh::PrimitiveName(type) << " at " << pixelsPerUnit;
             EXPECT_GT(SignedVolume(*coarse, Vector3(0.0f)), 0.0) << Mesh::PrimitiveName(type);
