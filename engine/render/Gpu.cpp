@@ -245,9 +245,9 @@ void main() {
 
 // Edge smoothing of the finished scene into the composed frame, in place of multisampling
 // where that is slow (software rasterisers): the edge direction comes from the luma of the four
-// diagonal neighbours and the pixel blends along it, keeping the two-tap blend when the
-// four-tap one overshoots the local range. One full-screen pass, about half what 4x
-// multisampling costs there.
+// diagonal neighbours and the pixel blends two filtered taps along it (flat areas get the
+// pixel back). One full-screen pass of six fetches, about a third of what 4x multisampling
+// costs there; a wider four-tap blend smoothed long edges slightly more for half as much again.
 const char* kSmoothVS = R"(#version 330 core
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;  // one big triangle
@@ -263,23 +263,17 @@ float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     ivec2 size = textureSize(uScene, 0) - 1;
     ivec2 p = ivec2(gl_FragCoord.xy);
-    vec3 m = texelFetch(uScene, p, 0).rgb;
-    float lm = Luma(m);
     float nw = Luma(texelFetch(uScene, clamp(p + ivec2(-1, 1), ivec2(0), size), 0).rgb);
     float ne = Luma(texelFetch(uScene, clamp(p + ivec2(1, 1), ivec2(0), size), 0).rgb);
     float sw = Luma(texelFetch(uScene, clamp(p + ivec2(-1, -1), ivec2(0), size), 0).rgb);
     float se = Luma(texelFetch(uScene, clamp(p + ivec2(1, -1), ivec2(0), size), 0).rgb);
-    float lo = min(lm, min(min(nw, ne), min(sw, se)));
-    float hi = max(lm, max(max(nw, ne), max(sw, se)));
     vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
     vec2 uv = (vec2(p) + 0.5) * uTexel;
     vec3 a = 0.5 * (texture(uScene, uv - dir * (1.0 / 6.0)).rgb + texture(uScene, uv + dir * (1.0 / 6.0)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);
-    float lb = Luma(b);
-    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+    fragColor = vec4(a, 1.0);
 }
 )";
 
