@@ -2,8 +2,13 @@
 // mapping, pause on focus loss, F11, and screenshots of the play area.
 #include "tests/visual/VisualTest.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Window.h"
 
 #include <SDL.h>
@@ -94,6 +99,36 @@ TEST_F(WindowVisual, FocusLossPausesAndF11TogglesFullscreen) {
     EXPECT_FALSE(Window::CloseRequested());
     Window::HandleEvent(&quit);
     EXPECT_TRUE(Window::CloseRequested());
+}
+
+// A frame that fills the window is drawn straight into it; a screenshot taken after Present
+// must still show that frame (it is composed again), at every quality level's path (stretched,
+// direct, edge-smoothed).
+TEST_F(WindowVisual, ScreenshotAfterPresentShowsTheFrame) {
+    Runtime::Get().Reset();
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform()->SetPosition(Vector3(0, 1, -4));
+    camGo->transform()->LookAt(Vector3(0.0f));
+    auto* cam = camGo->AddComponent<Camera>();
+    CreatePrimitive(PrimitiveType::Sphere)->transform()->SetEulerAngles(Vector3(0, 30, 0));
+    for (int level = 0; level < Quality::Count(); ++level) {
+        Quality::Set(level);
+        std::vector<uint8_t> shown, expected;
+        int w = 0, h = 0, w2 = 0, h2 = 0;
+        cam->SetBackgroundColor(Color(0.8f, 0.2f, 0.2f, 1));
+        Window::RenderFrame();  // an older frame in the composed target
+        cam->SetBackgroundColor(Color(0.2f, 0.4f, 0.6f, 1));
+        Window::Present();
+        ASSERT_TRUE(Window::ReadPixels(shown, w, h));
+        ASSERT_TRUE(visual::RenderFrame(expected, w2, h2, 0));
+        ASSERT_EQ(w2, w);
+        ASSERT_EQ(h2, h);
+        auto r = visual::CompareImages(shown, expected, w, h, 0.0);
+        EXPECT_TRUE(r.ok) << Quality::Name(level) << ": " << r.message;
+    }
+    Quality::Set(2);
+    Runtime::Get().Reset();
 }
 
 }  // namespace
