@@ -27,6 +27,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -1322,6 +1325,16 @@ bool GpuInit() {
     std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
         if (renderer.find(name) != std::string::npos) g.softwareRasterizer = true;
+#ifdef __GLIBC__
+    // A software rasteriser takes a few MB of binning memory for every frame and frees it after;
+    // handing that back to the system each time makes the submitting thread fault the pages in
+    // again (up to 1.5 ms a frame once the heap has been through a few quality levels). Keep it
+    // in the heap instead.
+    if (g.softwareRasterizer) {
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        mallopt(M_TOP_PAD, 16 << 20);
+    }
+#endif
 
     glGenBuffers(1, &g.instanceVbo);
     glGenVertexArrays(1, &g.quadVao);
