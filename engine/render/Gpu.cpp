@@ -288,6 +288,14 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uScene, gl_FragCoord.xy * uTexel).rgb, 1.0); }
 )";
 
+// Untextured 2D items (panels, dimmers): no texture fetch for every pixel they cover.
+const char* kPlainFS = R"(
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 GLuint Compile(GLenum type, const char* src, const char* label) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -455,8 +463,8 @@ struct Gpu {
     CameraValues camera;
     GLuint depthProgram = 0;
     GLint depthViewProj = -1;
-    GLuint quadProgram = 0;
-    GLint quadViewProj = -1, quadTex = -1;
+    GLuint quadProgram = 0, plainProgram = 0;
+    GLint quadViewProj = -1, quadTex = -1, plainViewProj = -1;
     GLuint smoothProgram = 0, stretchProgram = 0, emptyVao = 0;
     GLint smoothTexel = -1, stretchTexel = -1;
     bool softwareRasterizer = false;  // multisampling costs as much as the rest of the frame
@@ -1232,8 +1240,10 @@ void Draw2D(int width, int height) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     SetBlend(BlendMode::Transparent);
-    glUseProgram(g.quadProgram);
     Matrix4 proj = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
+    glUseProgram(g.plainProgram);
+    glUniformMatrix4fv(g.plainViewProj, 1, GL_FALSE, glm::value_ptr(proj));
+    glUseProgram(g.quadProgram);
     glUniformMatrix4fv(g.quadViewProj, 1, GL_FALSE, glm::value_ptr(proj));
 
     // One vertex/index upload for the whole list, batch after batch.
@@ -1270,6 +1280,7 @@ void Draw2D(int width, int height) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.quadIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STREAM_DRAW);
     const Texture* white = Texture::White().get();
+    GLuint program = g.quadProgram;
     bool scissor = false;
     for (size_t b = 0; b < batches.size(); ++b) {
         const auto& clip = batches[b].clip;
@@ -1283,7 +1294,10 @@ void Draw2D(int width, int height) {
             glDisable(GL_SCISSOR_TEST);
             scissor = false;
         }
-        BindTexture(GL_TEXTURE0, batches[b].texture ? batches[b].texture : white);
+        const Texture* tex = batches[b].texture ? batches[b].texture : white;
+        GLuint wanted = tex == white ? g.plainProgram : g.quadProgram;
+        if (wanted != program) glUseProgram(program = wanted);
+        if (tex != white) BindTexture(GL_TEXTURE0, tex);
         glDrawElements(GL_TRIANGLES, GLsizei(firstIndex[b + 1] - firstIndex[b]), GL_UNSIGNED_INT,
                        (void*)(size_t(firstIndex[b]) * sizeof(uint32_t)));
         ++g.stats.uiDrawCalls;
@@ -1306,6 +1320,8 @@ bool GpuInit() {
     g.quadProgram = Link(kQuadVS, kQuadFS, "quad");
     g.quadViewProj = glGetUniformLocation(g.quadProgram, "uViewProj");
     g.quadTex = glGetUniformLocation(g.quadProgram, "uTex");
+    g.plainProgram = Link(kQuadVS, kPlainFS, "plain 2D");
+    g.plainViewProj = glGetUniformLocation(g.plainProgram, "uViewProj");
     glUseProgram(g.quadProgram);
     glUniform1i(g.quadTex, 0);
     g.smoothProgram = Link(kSmoothVS, kSmoothFS, "edge smoothing");
@@ -1359,6 +1375,7 @@ void GpuShutdown() {
     for (const auto& [key, m] : g.meshPrograms) glDeleteProgram(m.id);
     glDeleteProgram(g.depthProgram);
     glDeleteProgram(g.quadProgram);
+    glDeleteProgram(g.plainProgram);
     glDeleteProgram(g.smoothProgram);
     glDeleteProgram(g.stretchProgram);
     glDeleteVertexArrays(1, &g.emptyVao);
