@@ -89,7 +89,7 @@ void main() {
 
 // Compiled per variant: software rasterisers run both sides of every branch and all of a
 // loop's iterations for each fragment, so a branch on a uniform costs as much as the work it
-// guards. The defines (LIT, TEXTURED, CLIP, FOG, SHADOW_MODE 0 none / 1 hard / 2 filtered,
+// guards. The defines (LIT, TEXTURED, CLIP, FOG, SHADOW_MODE 0 none / 1 one filtered tap / 2 four,
 // DIR_COUNT, POINT_COUNT) leave out what a draw does not use.
 const char* kMeshFS = R"(
 #if LIT || FOG
@@ -431,7 +431,7 @@ void EnsureTarget(Target& t, int w, int h, int samples, bool withDepth, bool col
 // What a mesh draw's shader needs; one program per combination in use, built on first use.
 struct MeshVariant {
     bool lit = true, textured = false, clip = false, fog = false;
-    int shadowMode = 0;  // 0 none, 1 hard, 2 filtered
+    int shadowMode = 0;  // 0 none, 1 one filtered tap, 2 four of them
     int dirCount = 0, pointCount = 0;
 
     uint32_t Key() const {
