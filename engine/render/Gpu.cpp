@@ -65,8 +65,8 @@ out vec3 vNormal;
 out vec2 vUV;
 #endif
 out vec4 vColor;
-flat out vec3 vEmission;
-flat out vec4 vParams;
+flat out vec4 vEmission;  // emission, specular strength
+flat out vec4 vParams;    // dither, diffuse scale, specular lobe, cutoff
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 world = m * vec4(aPos, 1.0);
@@ -81,8 +81,11 @@ void main() {
     vUV = aUV;
 #endif
     vColor = aColor * iBase;
-    vEmission = iEmission.rgb;
-    vParams = iParams;
+    // The material terms are the same for every pixel of an object: worked out once here.
+    float smoothness = clamp(iParams.z, 0.0, 1.0);
+    float lobe = exp2(10.0 * smoothness + 1.0) * 1.4427;  // a spherical Gaussian of the shininess
+    vEmission = vec4(iEmission.rgb, mix(0.04, 0.6, iParams.y) * smoothness);
+    vParams = vec4(iParams.x, 1.0 - 0.5 * iParams.y, lobe, iParams.w);
     gl_Position = uViewProj * world;
 }
 )";
@@ -102,7 +105,7 @@ in vec3 vNormal;
 in vec2 vUV;
 #endif
 in vec4 vColor;
-flat in vec3 vEmission;
+flat in vec4 vEmission;
 flat in vec4 vParams;
 uniform mat4 uLightViewProj;
 uniform sampler2D uTex;
@@ -114,7 +117,7 @@ uniform vec3 uAmbient;
 // Directional light 0 takes the shadow.
 uniform vec3 uDirDir[2];       // the direction the light travels
 uniform vec3 uDirColor[2];
-uniform vec4 uPointPos[4];     // position, range
+uniform vec4 uPointPos[4];     // position, 1 / range
 uniform vec3 uPointColor[4];
 uniform vec2 uFog;             // start, end
 uniform vec3 uFogColor;
@@ -166,13 +169,11 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorld);
-    float smoothness = clamp(vParams.z, 0.0, 1.0);
-    float shininess = exp2(10.0 * smoothness + 1.0);
-    float specStrength = mix(0.04, 0.6, vParams.y) * smoothness;
+    float specStrength = vEmission.w;
     vec3 diffuse = uAmbient;
     vec3 specular = vec3(0.0);
     // Specular lobe as a spherical Gaussian: one exp2 instead of pow's log2 + exp2.
-    float lobe = shininess * 1.4427;
+    float lobe = vParams.z;
     for (int i = 0; i < DIR_COUNT; ++i) {
         vec3 l = -uDirDir[i];
         float ndl = max(dot(n, l), 0.0);
@@ -186,18 +187,18 @@ void main() {
     }
     for (int i = 0; i < POINT_COUNT; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
-        float dist = length(d);
-        vec3 l = d / max(dist, 1e-4);
-        float k = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        float invDist = inversesqrt(max(dot(d, d), 1e-8));
+        vec3 l = d * invDist;
+        float k = clamp(1.0 - dot(d, d) * invDist * uPointPos[i].w, 0.0, 1.0);
         float atten = k * k;
         float ndl = max(dot(n, l), 0.0);
         float ndh = max(dot(n, normalize(l + v)), 0.0);
         diffuse += uPointColor[i] * (ndl * atten);
         specular += uPointColor[i] * (exp2(lobe * (ndh - 1.0)) * specStrength * atten * step(0.0001, ndl));
     }
-    color = base.rgb * diffuse * (1.0 - 0.5 * vParams.y) + specular;
+    color = base.rgb * diffuse * vParams.y + specular;
 #endif
-    color += vEmission;
+    color += vEmission.rgb;
 #if FOG
     float f = clamp((uFog.y - distance(uCameraPos, vWorld)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
     color = mix(uFogColor, color, f);
@@ -248,9 +249,11 @@ void main() {
 
 // Edge smoothing of the finished scene into the composed frame, in place of multisampling
 // where that is slow (software rasterisers): the edge direction comes from the luma of the four
-// diagonal neighbours and the pixel blends two filtered taps along it (flat areas get the
-// pixel back). One full-screen pass of six fetches, about a third of what 4x multisampling
-// costs there; a wider four-tap blend smoothed long edges slightly more for half as much again.
+// diagonal neighbours and the pixel blends two bilinear taps along it (flat areas get the
+// pixel back). The taps are worked out from the nine texels around the pixel: a software
+// rasteriser's filtered fetch costs several times an exact one, so nine exact fetches are
+// cheaper than four plus two filtered. A wider four-tap blend smoothed long edges slightly
+// more for half as much again.
 const char* kSmoothVS = R"(#version 330 core
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;  // one big triangle
@@ -260,22 +263,28 @@ void main() {
 
 const char* kSmoothFS = R"(
 uniform sampler2D uScene;
-uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 At(ivec2 p, ivec2 size) { return texelFetch(uScene, clamp(p, ivec2(0), size), 0).rgb; }
 void main() {
     ivec2 size = textureSize(uScene, 0) - 1;
     ivec2 p = ivec2(gl_FragCoord.xy);
-    float nw = Luma(texelFetch(uScene, clamp(p + ivec2(-1, 1), ivec2(0), size), 0).rgb);
-    float ne = Luma(texelFetch(uScene, clamp(p + ivec2(1, 1), ivec2(0), size), 0).rgb);
-    float sw = Luma(texelFetch(uScene, clamp(p + ivec2(-1, -1), ivec2(0), size), 0).rgb);
-    float se = Luma(texelFetch(uScene, clamp(p + ivec2(1, -1), ivec2(0), size), 0).rgb);
+    vec3 cNW = At(p + ivec2(-1, 1), size), cNE = At(p + ivec2(1, 1), size);
+    vec3 cSW = At(p + ivec2(-1, -1), size), cSE = At(p + ivec2(1, -1), size);
+    float nw = Luma(cNW), ne = Luma(cNE), sw = Luma(cSW), se = Luma(cSE);
     vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-    vec2 uv = (vec2(p) + 0.5) * uTexel;
-    vec3 a = 0.5 * (texture(uScene, uv - dir * (1.0 / 6.0)).rgb + texture(uScene, uv + dir * (1.0 / 6.0)).rgb);
+    // The two taps sit at +-o pixels; within a pixel their bilinear weights add up to the centre,
+    // both axis neighbours and one diagonal pair, all from the 3x3 block.
+    vec2 o = clamp(dir * (scale / 6.0), vec2(-1.0), vec2(1.0));
+    vec2 w = abs(o);
+    vec3 c = texelFetch(uScene, p, 0).rgb;
+    vec3 ew = At(p + ivec2(1, 0), size) + At(p + ivec2(-1, 0), size);
+    vec3 ns = At(p + ivec2(0, 1), size) + At(p + ivec2(0, -1), size);
+    vec3 diag = o.x * o.y >= 0.0 ? cNE + cSW : cNW + cSE;
+    vec3 a = c * ((1.0 - w.x) * (1.0 - w.y)) +
+             0.5 * (ew * (w.x * (1.0 - w.y)) + ns * ((1.0 - w.x) * w.y) + diag * (w.x * w.y));
     fragColor = vec4(a, 1.0);
 }
 )";
@@ -466,7 +475,7 @@ struct Gpu {
     GLuint quadProgram = 0, plainProgram = 0;
     GLint quadViewProj = -1, quadTex = -1, plainViewProj = -1;
     GLuint smoothProgram = 0, stretchProgram = 0, emptyVao = 0;
-    GLint smoothTexel = -1, stretchTexel = -1;
+    GLint stretchTexel = -1;
     bool softwareRasterizer = false;  // multisampling costs as much as the rest of the frame
 
     GLuint instanceVbo = 0;
@@ -821,7 +830,7 @@ void SetCameraValues(const Camera& cam, const Matrix4& viewProj) {
             c.dirColor[c.dirCount++] = col;
         } else {
             if (c.pointCount >= 4) return;
-            c.pointPos[c.pointCount] = Vector4(l->transform()->Position(), std::max(l->Range(), 1e-3f));
+            c.pointPos[c.pointCount] = Vector4(l->transform()->Position(), 1.0f / std::max(l->Range(), 1e-3f));
             c.pointColor[c.pointCount++] = col;
         }
     };
@@ -1216,7 +1225,6 @@ void ScenePass(int width, int height, bool smooth) {
     glDepthMask(GL_FALSE);
     if (smooth) {
         glUseProgram(g.smoothProgram);
-        glUniform2f(g.smoothTexel, 1.0f / float(g.scene.width), 1.0f / float(g.scene.height));
     } else {
         glUseProgram(g.stretchProgram);
         glUniform2f(g.stretchTexel, 1.0f / float(width), 1.0f / float(height));
@@ -1325,7 +1333,6 @@ bool GpuInit() {
     glUseProgram(g.quadProgram);
     glUniform1i(g.quadTex, 0);
     g.smoothProgram = Link(kSmoothVS, kSmoothFS, "edge smoothing");
-    g.smoothTexel = glGetUniformLocation(g.smoothProgram, "uTexel");
     glUseProgram(g.smoothProgram);
     glUniform1i(glGetUniformLocation(g.smoothProgram, "uScene"), 0);
     g.stretchProgram = Link(kSmoothVS, kStretchFS, "stretch");
