@@ -54,12 +54,16 @@ layout(location = 9) in vec4 iEmission;
 layout(location = 10) in vec4 iParams;  // dither, metallic, smoothness, cutoff
 layout(location = 11) in vec3 iInvScaleSq;  // 1 / scale^2 per axis, for the normals
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
 // Every varying costs set-up work per triangle: a variant passes only what its fragments use.
 #if LIT || FOG
 out vec3 vWorld;
 #endif
 #if LIT
 out vec3 vNormal;
+#endif
+#if LIT && SHADOW_MODE != 0
+out vec3 vShadow;
 #endif
 #if TEXTURED
 out vec2 vUV;
@@ -76,6 +80,10 @@ void main() {
 #if LIT
     // For a rotation-and-scale matrix M = R S the normal matrix R S^-1 equals M S^-2.
     vNormal = mat3(m) * (aNormal * iInvScaleSq);
+#endif
+#if LIT && SHADOW_MODE != 0
+    // The light's projection is orthographic: its coordinates interpolate exactly.
+    vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
 #endif
 #if TEXTURED
     vUV = aUV;
@@ -101,13 +109,15 @@ in vec3 vWorld;
 #if LIT
 in vec3 vNormal;
 #endif
+#if LIT && SHADOW_MODE != 0
+in vec3 vShadow;
+#endif
 #if TEXTURED
 in vec2 vUV;
 #endif
 in vec4 vColor;
 flat in vec4 vEmission;
 flat in vec4 vParams;
-uniform mat4 uLightViewProj;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
@@ -135,10 +145,9 @@ float Bayer4(vec2 p) {
 
 #if LIT && SHADOW_MODE != 0
 float ShadowFactor(vec3 n, vec3 l) {
-    // Worked out here rather than passed from the vertex stage: one varying less to set up per
-    // triangle.
-    vec4 shadow = uLightViewProj * vec4(vWorld, 1.0);
-    vec3 p = shadow.xyz / shadow.w * 0.5 + 0.5;
+    // Passed from the vertex stage: a varying's set-up per triangle costs far less than a
+    // matrix product for every pixel.
+    vec3 p = vShadow;
     float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0008);
     p.z -= bias;
 #if SHADOW_MODE == 1
