@@ -1047,7 +1047,9 @@ void ShadowPass(const QualitySettings& q) {
         if (g.shadowFbo) glDeleteFramebuffers(1, &g.shadowFbo), glDeleteTextures(1, &g.shadowTex);
         glGenTextures(1, &g.shadowTex);
         glBindTexture(GL_TEXTURE_2D, g.shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // 16 bits resolve the light's depth range far finer than the comparison bias, at half the
+        // memory to clear and write whenever the map is drawn again.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
