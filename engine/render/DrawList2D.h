@@ -5,8 +5,9 @@
 // allows: an item joins an earlier draw with its texture and clip when it overlaps nothing drawn
 // in between (see Batches).
 //
-// The list holds one frame: it is emptied at the start of each Runtime frame (input phase), so
-// fill it every frame, e.g. from a FramePhase::Render system. Headless it still records (tests
+// The list holds one frame: it is emptied in each Runtime frame before late update (it lasts
+// through the next frame's input, update and routines, so a screenshot taken there shows it),
+// so fill it every frame, e.g. from a FramePhase::Render system. Headless it still records (tests
 // can inspect Items()) but nothing is drawn.
 //
 //   auto& list = DrawList2D::Get();

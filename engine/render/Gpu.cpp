@@ -1507,8 +1507,8 @@ void GpuPresent(const Rect& area, int drawableWidth, int drawableHeight) {
 bool GpuReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!g_gpu || !g_gpu->out) return false;
     Gpu& g = *g_gpu;
-    // A frame drawn into the window is gone once swapped: compose the same frame again (nothing
-    // has changed since; the frame's submissions last until the next tick).
+    // A frame drawn into the window is gone once swapped: compose the same frame again (its
+    // submissions last until the next frame's late update).
     if (g.out == &g.window) GpuRenderFrame(g.window.width, g.window.height, false);
     width = g.compose.width, height = g.compose.height;
     std::vector<uint8_t> raw(size_t(width) * height * 4);

@@ -3,8 +3,8 @@
 // particles and effects. They are drawn in the transparent pass of every camera whose culling
 // mask includes their layer, sorted back to front with transparent renderers.
 //
-// Submissions hold one frame: the queue is emptied at the start of each Runtime frame, so submit
-// every frame (LateUpdate or a FramePhase::LateUpdate system).
+// Submissions hold one frame: the queue is emptied in each Runtime frame just before late update,
+// so submit every frame (LateUpdate or a FramePhase::LateUpdate system).
 //
 //   Billboard sparks[64] = {...};
 //   RenderQueue::SubmitBillboards(sparkTexture, sparks, BillboardBlend::Additive);

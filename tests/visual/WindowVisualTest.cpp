@@ -7,6 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Window.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace engine;
 
@@ -127,6 +129,46 @@ TEST_F(WindowVisual, ScreenshotAfterPresentShowsTheFrame) {
         auto r = visual::CompareImages(shown, expected, w, h, 0.0);
         EXPECT_TRUE(r.ok) << Quality::Name(level) << ": " << r.message;
     }
+    Quality::Set(2);
+    Runtime::Get().Reset();
+}
+
+// Action scripts take screenshots early in the next frame (its input phase): that picture must
+// be the frame on screen, interface and particles included, not the scene alone.
+TEST_F(WindowVisual, ScreenshotEarlyInTheNextFrameShowsTheInterface) {
+    Runtime::Get().Reset();
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform()->SetPosition(Vector3(0, 1, -4));
+    camGo->transform()->LookAt(Vector3(0.0f));
+    camGo->AddComponent<Camera>()->SetBackgroundColor(Color(0.2f, 0.4f, 0.6f, 1));
+    static std::function<void()> inInput, inRender;
+    static bool registered = [] {
+        Runtime::Get().AddSystem(FramePhase::Input, -100, "test.screenshot", [] {
+            if (inInput) inInput();
+        });
+        Runtime::Get().AddSystem(FramePhase::Render, 100, "test.panel", [] {
+            if (inRender) inRender();
+        });
+        return true;
+    }();
+    (void)registered;
+    inRender = [] { DrawList2D::Get().AddRect(nullptr, Rect{40, 40, 200, 120}, Color(1, 0.8f, 0, 1), 0); };
+    Quality::Set(1);  // no smoothing or scaling: the frame goes straight into the window
+
+    std::vector<uint8_t> early;
+    int w = 0, h = 0;
+    Runtime::Get().Tick(1.0f / 60.0f);
+    Window::Present();
+    inInput = [&] { ASSERT_TRUE(Window::ReadPixels(early, w, h)); };
+    Runtime::Get().Tick(1.0f / 60.0f);
+    inInput = nullptr;
+    inRender = nullptr;
+    ASSERT_FALSE(early.empty());
+    const size_t inPanel = (size_t(h - 100) * size_t(w) + 100) * 4;  // rows run top-down
+    const size_t outside = (size_t(h - 300) * size_t(w) + 400) * 4;
+    EXPECT_GT(early[inPanel], 200) << "the panel is in the picture";
+    EXPECT_LT(early[outside], 100) << "the sky around it";
     Quality::Set(2);
     Runtime::Get().Reset();
 }
