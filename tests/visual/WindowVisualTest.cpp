@@ -103,16 +103,21 @@ TEST_F(WindowVisual, FocusLossPausesAndF11TogglesFullscreen) {
     EXPECT_TRUE(Window::CloseRequested());
 }
 
-// A frame that fills the window is drawn straight into it; a screenshot taken after Present
-// must still show that frame (it is composed again), at every quality level's path (stretched,
-// direct, edge-smoothed).
-TEST_F(WindowVisual, ScreenshotAfterPresentShowsTheFrame) {
+// An empty runtime with a main camera looking at the origin.
+Camera* FreshSceneCamera() {
     Runtime::Get().Reset();
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
     camGo->transform()->SetPosition(Vector3(0, 1, -4));
     camGo->transform()->LookAt(Vector3(0.0f));
-    auto* cam = camGo->AddComponent<Camera>();
+    return camGo->AddComponent<Camera>();
+}
+
+// A frame that fills the window is drawn straight into it; a screenshot taken after Present
+// must still show that frame (it is composed again), at every quality level's path (stretched,
+// direct, edge-smoothed).
+TEST_F(WindowVisual, ScreenshotAfterPresentShowsTheFrame) {
+    Camera* cam = FreshSceneCamera();
     CreatePrimitive(PrimitiveType::Sphere)->transform()->SetEulerAngles(Vector3(0, 30, 0));
     for (int level = 0; level < Quality::Count(); ++level) {
         Quality::Set(level);
@@ -136,12 +141,7 @@ TEST_F(WindowVisual, ScreenshotAfterPresentShowsTheFrame) {
 // Action scripts take screenshots early in the next frame (its input phase): that picture must
 // be the frame on screen, interface and particles included, not the scene alone.
 TEST_F(WindowVisual, ScreenshotEarlyInTheNextFrameShowsTheInterface) {
-    Runtime::Get().Reset();
-    GameObject* camGo = GameObject::Create("Main Camera");
-    camGo->SetTag("MainCamera");
-    camGo->transform()->SetPosition(Vector3(0, 1, -4));
-    camGo->transform()->LookAt(Vector3(0.0f));
-    camGo->AddComponent<Camera>()->SetBackgroundColor(Color(0.2f, 0.4f, 0.6f, 1));
+    FreshSceneCamera()->SetBackgroundColor(Color(0.2f, 0.4f, 0.6f, 1));
     static std::function<void()> inInput, inRender;
     static bool registered = [] {
         Runtime::Get().AddSystem(FramePhase::Input, -100, "test.screenshot", [] {
