@@ -25,12 +25,6 @@ struct Piece : PuzzleItem {
     void Limit(int n) { _statesLimit = n; }
 };
 
-template <typename T>
-T& FieldOf(Object* o, const char* cls, const char* name) {
-    const auto* info = meta::Registry::Get().FindClass(cls);
-    return *static_cast<T*>(info->FindField(name)->access(o));
-}
-
 Vector2 OnCircle(float clockwiseDegrees, float r = 100.0f) {
     const float a = glm::radians(90.0f - clockwiseDegrees);  // 0 = straight up
     return {r * std::cos(a), r * std::sin(a)};

@@ -12,14 +12,6 @@ using namespace engine;
 using namespace game;
 using namespace Puzzles::Common;
 
-namespace {
-template <typename T>
-T& FieldOf(Object* o, const char* cls, const char* name) {
-    const auto* info = meta::Registry::Get().FindClass(cls);
-    return *static_cast<T*>(info->FindField(name)->access(o));
-}
-}  // namespace
-
 // A 6 x 3 board, 100 pixels a cell, walls all round; the exit is the cell (4, 1).
 class Fifteen8Play : public PuzzleFixture {
 protected:

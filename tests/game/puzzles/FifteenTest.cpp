@@ -12,14 +12,6 @@ using namespace engine;
 using namespace game;
 using namespace Puzzles::Common;
 
-namespace {
-template <typename T>
-T& FieldOf(Object* o, const char* cls, const char* name) {
-    const auto* info = meta::Registry::Get().FindClass(cls);
-    return *static_cast<T*>(info->FindField(name)->access(o));
-}
-}  // namespace
-
 TEST(FifteenRule, NearEmptyCell) {
     struct Case {
         const char* what;

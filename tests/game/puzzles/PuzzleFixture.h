@@ -3,6 +3,7 @@
 // and drags injected as touches.
 #include "../level/LevelFixture.h"
 
+#include "engine/meta/Reflect.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/routine/Routine.h"
 #include "game/puzzles/common/PuzzleActivator.h"
@@ -10,6 +11,13 @@
 #include "game/puzzles/common/PuzzlesController.h"
 #include "game/puzzles/common/PuzzlesTypes.h"
 #include "game/puzzles/fifteen/FifteenTypes.h"
+
+/// A registered field of an object, by class and field name (designer fields are not public).
+template <typename T>
+T& FieldOf(engine::Object* o, const char* cls, const char* name) {
+    const auto* info = engine::meta::Registry::Get().FindClass(cls);
+    return *static_cast<T*>(info->FindField(name)->access(o));
+}
 
 class PuzzleFixture : public LevelFixture {
 protected:
