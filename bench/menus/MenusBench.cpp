@@ -2,6 +2,7 @@
 // the windows root, the open call with the main menu's entry logic, and the first frame's
 // layout, labels and slides; no drawing: headless), plus the gem announcement window.
 // CPU time per opening; the first opening of a window, which reads its files, is left out.
+#include "app/RegisterTypes.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -10,32 +11,20 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Prefab.h"
-#include "engine/scene/RegisterTypes.h"
-#include "engine/tween/TweenTypes.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UITypes.h"
-#include "game/core/CoreTypes.h"
 #include "game/core/GameController.h"
 #include "game/core/GameSettings.h"
 #include "game/core/Managers.h"
-#include "game/core/startup/StartupTypes.h"
 #include "game/economy/CurrencyInitializer.h"
-#include "game/inventory/InventoryTypes.h"
-#include "game/level/LevelTypes.h"
-#include "game/localization/LocalizationTypes.h"
-#include "game/menus/MenusTypes.h"
-#include "game/persistence/PersistenceTypes.h"
 #include "game/persistence/SettingsManager.h"
 #include "game/windows/IWindowView.h"
 #include "game/windows/WindowsDataBase.h"
 #include "game/windows/WindowsManager.h"
-#include "game/windows/WindowsRegistration.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,20 +38,7 @@ const char* const kIds[] = {"MainMenu",    "HUD",      "GameOptions", "Settings"
 void Setup() {
     static const bool done = [] {
         engine::Log::SetEcho(false);
-        engine::scene::RegisterTypes();
-        engine::render::RegisterTypes();
-        engine::anim::RegisterTypes();
-        engine::audio::RegisterTypes();
-        engine::tween::RegisterTypes();
-        engine::ui::RegisterTypes();
-        game::core::RegisterTypes();
-        game::persistence::RegisterTypes();
-        game::localization::RegisterTypes();
-        game::windows::RegisterTypes();
-        game::startup::RegisterTypes();
-        game::level::RegisterTypes();
-        game::inventory::RegisterTypes();
-        game::menus::RegisterTypes();
+        app::RegisterAllTypes();
         engine::Screen::Set(1920, 1080);
         engine::PlayerPrefs::OpenInMemory();
         return true;

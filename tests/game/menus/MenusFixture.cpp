@@ -1,72 +1,36 @@
 #include "tests/game/menus/MenusFixture.h"
 
+#include "app/RegisterTypes.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Prefab.h"
-#include "engine/scene/RegisterTypes.h"
-#include "engine/tween/TweenTypes.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UITypes.h"
-#include "game/core/CoreTypes.h"
 #include "game/core/GameController.h"
 #include "game/core/Managers.h"
-#include "game/core/startup/StartupTypes.h"
 #include "game/core/startup/UIMainController.h"
 #include "game/economy/CurrencyInitializer.h"
-#include "game/inventory/InventoryTypes.h"
 #include "game/level/LevelHooks.h"
-#include "game/level/LevelTypes.h"
 #include "game/localization/Lang.h"
-#include "game/localization/LocalizationTypes.h"
-#include "game/menus/MenusTypes.h"
 #include "game/menus/ReviewPrompt.h"
 #include "game/menus/UIMenuScreen.h"
-#include "game/persistence/PersistenceTypes.h"
 #include "game/persistence/SettingsManager.h"
 #include "game/windows/WindowsDataBase.h"
-#include "game/windows/WindowsRegistration.h"
 
 namespace menus_test {
 
 using namespace WindowsSystem::Core;
 
-namespace {
-
-void RegisterEverything() {
-    static const bool done = [] {
-        engine::scene::RegisterTypes();
-        engine::render::RegisterTypes();
-        engine::anim::RegisterTypes();
-        engine::audio::RegisterTypes();
-        engine::tween::RegisterTypes();
-        engine::ui::RegisterTypes();
-        game::core::RegisterTypes();
-        game::persistence::RegisterTypes();
-        game::localization::RegisterTypes();
-        game::windows::RegisterTypes();
-        game::startup::RegisterTypes();
-        game::level::RegisterTypes();
-        game::inventory::RegisterTypes();
-        game::menus::RegisterTypes();
-        return true;
-    }();
-    (void)done;
-}
-
-}  // namespace
-
 void MenusFixture::SetUp() {
-    RegisterEverything();
+    app::RegisterAllTypes();
     engine::PlayerPrefs::OpenInMemory();
     engine::PlayerPrefs::DeleteAll();
     game::Lang::SwitchLanguage(game::LanguageCode::EN, true);
