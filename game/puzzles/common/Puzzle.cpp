@@ -208,8 +208,13 @@ void Puzzle::CancelOutcomeWaits() {
 }
 
 void Puzzle::Restart() {
+    // A restart undoes the outcome: a win still waiting to be announced would otherwise leave
+    // the puzzle Completed with every input blocked, never announced and never reopened.
     CancelOutcomeWaits();
     _isCompleting = false;
+    _state = PuzzleState::Undefined;
+    globalInputBlock = false;
+    SetInputBlock(false);
     for (auto& item : Items())
         if (auto* i = item.Get()) i->SetStartValues();
 }

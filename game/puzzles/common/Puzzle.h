@@ -72,6 +72,9 @@ public:
     virtual void NextTutorial();
     virtual engine::Routine CompletePuzzleRoutine();
     virtual void Hide();
+    /// Back to the start: pending waits cancelled, state Undefined, the puzzle's and the pieces'
+    /// input blocks off (hint blocks are left to the tutorial), SetStartValues on every piece.
+    /// Overrides call this first, then put back what only the game knows.
     virtual void Restart();
     virtual void StateCheck();
     virtual void CompletePuzzle();

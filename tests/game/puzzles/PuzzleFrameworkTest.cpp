@@ -111,19 +111,26 @@ TEST_F(CompletionTest, HidingDuringTheDelayKeepsTheWinAndRestartCancelsIt) {
     Seconds(1.1f);
     EXPECT_EQ(completes, 1) << "the wait runs on the controller; hiding cannot cut it";
 
-    // A second puzzle: restart during the delay undoes the win, and a later win announces again.
+    // A second puzzle: its restart button, pressed during the delay, undoes the win: the puzzle
+    // takes input again, closes and reopens, and a later win is announced.
     auto* go = GameObject::Create("Puzzle2");
     auto* p2 = go->AddComponent<Puzzle>();
+    auto* piece = GameObject::Create("Piece", go->transform())->AddComponent<Piece>();
     p2->completePuzzleDelay = 1.0f;
     auto* act2 = MakeActivator(p2);
     level->StartPuzzle(act2);
     p2->CompletePuzzle();
-    p2->Restart();
-    p2->SetState(PuzzleState::Undefined);
+    act2->RestartPuzzle();
     EXPECT_FALSE(p2->IsCompleting());
+    EXPECT_EQ(p2->State(), PuzzleState::Undefined);
+    EXPECT_FALSE(p2->globalInputBlock);
+    EXPECT_TRUE(piece->InputAllowed());
     Seconds(1.2f);
-    EXPECT_EQ(completes, 1);
-    p2->globalInputBlock = false;
+    EXPECT_EQ(completes, 1) << "the cancelled win is not announced";
+    level->StopActivePuzzle();
+    const int startsBefore = starts;
+    level->StartPuzzle(act2);
+    EXPECT_EQ(starts, startsBefore + 1) << "a restarted puzzle opens again";
     p2->CompletePuzzle();
     Seconds(1.1f);
     EXPECT_EQ(completes, 2) << "no soft-lock after a cancelled delay";
