@@ -4,6 +4,7 @@
 #include "game/puzzles/controls/Draggable.h"
 #include "game/puzzles/controls/Knob.h"
 #include "game/puzzles/controls/Roller.h"
+#include "game/puzzles/controls/SwitchEmissionColor.h"
 #include "game/puzzles/controls/Toggle.h"
 #include "game/puzzles/controls/UIDragHandler.h"
 #include "game/puzzles/controls/UIHoverHandler.h"
@@ -17,6 +18,7 @@ void RegisterTypes() {
     Roller::RegisterType();
     Toggle::RegisterType();
     ColorToggle::RegisterType();
+    SwitchEmissionColor::RegisterType();
     Draggable::RegisterType();
     UIDragHandler::RegisterType();
     UIHoverHandler::RegisterType();

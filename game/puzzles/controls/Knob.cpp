@@ -14,6 +14,7 @@
 #include "game/level/TutorialManager.h"
 #include "game/puzzles/common/Puzzle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Puzzles::Controls {
@@ -90,10 +91,9 @@ int Knob::StateForAngle(float a) const {
     const float half = _stateAngleRange / 2.0f;
     a = detail::Wrap360(a);
     for (size_t i = 0; i < _stateAngles.size(); ++i) {
-        const float target = static_cast<float>(_stateAngles[i]);
-        float distance = std::fabs(detail::Wrap360(a - target));
-        if (!_lerpRotation) distance = std::min(distance, 360.0f - distance);  // the window wraps
-        if (distance <= half) return static_cast<int>(i);
+        // The window reaches half the range to either side and wraps across 0/360.
+        const float offset = detail::Wrap360(a - static_cast<float>(_stateAngles[i]));
+        if (std::min(offset, 360.0f - offset) <= half) return static_cast<int>(i);
     }
     return candidate;
 }

@@ -52,6 +52,15 @@ float ClockwiseAngle(engine::Vector2 from, engine::Vector2 to) {
     return -std::atan2(cross, dot) * kDeg;
 }
 
+float SignedAngleAbout(engine::Vector3 from, engine::Vector3 to, engine::Vector3 axis) {
+    const float len = glm::length(axis);
+    if (len <= 0.0f) return 0.0f;
+    axis /= len;
+    from -= axis * glm::dot(from, axis);
+    to -= axis * glm::dot(to, axis);
+    return std::atan2(glm::dot(axis, glm::cross(from, to)), glm::dot(from, to)) * kDeg;
+}
+
 float AngleAbout(const engine::Quaternion& q, engine::Vector3 axis) {
     const float len = glm::length(axis);
     if (len <= 0.0f) return 0.0f;

@@ -41,6 +41,10 @@ protected:
 
 /// Signed angle in degrees from `from` to `to` on a y-up screen; clockwise is positive.
 float ClockwiseAngle(engine::Vector2 from, engine::Vector2 to);
+/// Signed angle in degrees from `from` to `to` about `axis`, counter-clockwise seen from the
+/// axis tip (the sense in which a rotation by that angle about the axis turns); only the parts
+/// of the vectors across the axis count.
+float SignedAngleAbout(engine::Vector3 from, engine::Vector3 to, engine::Vector3 axis);
 /// The angle (0..360) of a rotation about an axis (the twist part of the rotation).
 float AngleAbout(const engine::Quaternion& rotation, engine::Vector3 axis);
 

@@ -57,8 +57,10 @@ void Roller::DragMove(IInteract& intrc) {
     if (!Allowed()) return;
     const float pos = _horizontalScroll ? intrc.PointerPos().x : intrc.PointerPos().y;
     _angle = _startAngle + (pos - _startPos) * _angleDragRatio;
-    if (std::fabs(_angle - _prevMoveAngle) >= static_cast<float>(_clickAngle)) {
-        _prevMoveAngle = _angle;
+    // A click needs that much turn within one move: a slow slide stays quiet.
+    const float turned = std::fabs(_angle - _prevMoveAngle);
+    _prevMoveAngle = _angle;
+    if (turned >= static_cast<float>(_clickAngle)) {
         const float now = static_cast<float>(engine::Time::time());
         if (now - _lastClickTime >= _clickTimeLimit) {
             _lastClickTime = now;

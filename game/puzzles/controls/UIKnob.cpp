@@ -33,6 +33,12 @@ void UIKnob::ApplyRotation() {
     }
 }
 
+engine::Vector3 UIKnob::WorldAxis() const {
+    // The lever turns about its axis in its parent's space; its own turn leaves that axis alone.
+    const engine::Transform* parent = Lever()->Parent();
+    return parent ? parent->Rotation() * _rotationAxis : _rotationAxis;
+}
+
 void UIKnob::SetAngleByState() {
     auto* item = Item();
     if (!item || item->State() < 0 || item->State() >= static_cast<int>(_stateSteps.size())) return;
@@ -54,8 +60,11 @@ void UIKnob::DragStart(IInteract& intrc) {
 
 void UIKnob::DragMove(IInteract& intrc) {
     if (!_dragg || !ItemActive()) return;
+    // Measured about the lever's own axis as it stands in the world, so the lever follows the
+    // finger whichever way the axis points and however the canvas is turned.
     const engine::Vector3 p = Lever()->Position();
-    const float d = ClockwiseAngle(_startVector, intrc.PointerPos() - engine::Vector2(p.x, p.y));
+    const engine::Vector2 now = intrc.PointerPos() - engine::Vector2(p.x, p.y);
+    const float d = SignedAngleAbout({_startVector, 0.0f}, {now, 0.0f}, WorldAxis());
     _angle = _startAngle + d * _angleDragRatio;
     if (_snap) SnapAngle();
     game::Vibration::TriggerSoft();

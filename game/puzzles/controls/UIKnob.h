@@ -23,6 +23,7 @@ protected:
 private:
     void StateCheck();
     void ApplyRotation();
+    engine::Vector3 WorldAxis() const;
 
     std::vector<int> _stateSteps{5, 10};
     float _rotationTick = 1.0f;

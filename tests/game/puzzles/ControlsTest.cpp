@@ -7,8 +7,10 @@
 #include "game/puzzles/controls/ControlsTypes.h"
 #include "game/puzzles/controls/Knob.h"
 #include "game/puzzles/controls/Roller.h"
+#include "game/puzzles/controls/SwitchEmissionColor.h"
 #include "game/puzzles/controls/Toggle.h"
 #include "game/puzzles/controls/UIDragHandler.h"
+#include "game/puzzles/controls/UIKnob.h"
 
 using namespace engine;
 using namespace Puzzles::Common;
@@ -88,6 +90,40 @@ TEST_F(ControlsTest, KnobAnglesSelectStates) {
     }
 }
 
+TEST_F(ControlsTest, KnobWindowsReachHalfTheRangeToEitherSide) {
+    // States at 0, 90 and 200 degrees with a 10-degree range; the piece starts in a fourth state
+    // that has no window, so an angle outside every window leaves it there. A lerped knob reads
+    // the angle from its lever, which a fast knob brings to the target in one move.
+    struct Edge {
+        float angle;
+        int state;
+    };
+    const Edge edges[] = {
+        {-5.5f, 3}, {-4.5f, 0}, {4.5f, 0},   {5.5f, 3},   // the window at 0 wraps
+        {84.5f, 3}, {85.5f, 1}, {94.5f, 1},  {95.5f, 3},  //
+        {194.5f, 3}, {195.5f, 2}, {204.5f, 2}, {205.5f, 3},
+    };
+    Frame();  // a frame time for the lerp
+    for (bool lerp : {false, true}) {
+        for (const auto& e : edges) {
+            SCOPED_TRACE(std::string(lerp ? "lerped, " : "") + std::to_string(e.angle));
+            auto [piece, knob] = Make<Knob>(4, [&](Knob* k) {
+                FieldOf<bool>(k, "Knob", "_2d") = true;
+                FieldOf<bool>(k, "Knob", "_lerpRotation") = lerp;
+                FieldOf<float>(k, "Knob", "_rotationSpeed") = 1000.0f;
+                FieldOf<std::vector<int>>(k, "Knob", "_stateAngles") = {0, 90, 200};
+            });
+            piece->SetState(3);
+            Pointer p;
+            p.pos = OnCircle(0);
+            knob->DragStart(p);
+            p.pos = OnCircle(e.angle);
+            knob->DragMove(p);
+            EXPECT_EQ(piece->State(), e.state);
+        }
+    }
+}
+
 TEST_F(ControlsTest, LerpedKnobMeasuresAboutItsOwnAxis) {
     // A y-axis knob: the old z reading would always see 0 and never leave state 0.
     auto [piece, knob] = Make<Knob>(4, [](Knob* k) {
@@ -106,7 +142,42 @@ TEST_F(ControlsTest, LerpedKnobMeasuresAboutItsOwnAxis) {
     EXPECT_EQ(piece->State(), 1);
 }
 
-TEST_F(ControlsTest, RollerRoundsToStatesAndRateLimitsClicks) {
+TEST_F(ControlsTest, CanvasKnobLeverFollowsTheFinger) {
+    // Whichever way the axis points and however the canvas is turned, the lever turns with the
+    // finger: the grip that started under the finger is under it again after the turn.
+    struct Case {
+        const char* what;
+        Vector3 axis;
+        Quaternion parent;
+    };
+    const Case cases[] = {
+        {"axis out of the screen", {0, 0, 1}, glm::angleAxis(0.0f, Vector3(0, 0, 1))},
+        {"axis into the screen", {0, 0, -1}, glm::angleAxis(0.0f, Vector3(0, 0, 1))},
+        {"canvas turned over", {0, 0, 1}, glm::angleAxis(glm::radians(180.0f), Vector3(0, 1, 0))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* holder = GameObject::Create("Dial");
+        holder->transform()->SetRotation(c.parent);
+        auto [piece, knob] = Make<UIKnob>(3, [&](UIKnob* k) {
+            FieldOf<Vector3>(k, "UIKnob", "_rotationAxis") = c.axis;
+        });
+        knob->transform()->SetParent(holder->transform(), false);
+        Pointer p;
+        p.pos = OnCircle(0);
+        knob->DragStart(p);
+        for (float turn : {20.0f, 50.0f}) {
+            p.pos = OnCircle(turn);
+            knob->DragMove(p);
+            const Vector3 grip = knob->transform()->TransformDirection({0, 1, 0});
+            EXPECT_NEAR(grip.x, p.pos.x / 100.0f, 1e-3f) << turn;
+            EXPECT_NEAR(grip.y, p.pos.y / 100.0f, 1e-3f) << turn;
+        }
+        knob->DragEnd(p);
+    }
+}
+
+TEST_F(ControlsTest, RollerRoundsToStatesAndSettles) {
     struct Case {
         float travel;
         int state;
@@ -116,15 +187,39 @@ TEST_F(ControlsTest, RollerRoundsToStatesAndRateLimitsClicks) {
         auto [piece, roller] = Make<Roller>(10);
         Pointer p;
         roller->DragStart(p);
-        for (int i = 1; i <= 10; ++i) {  // ten 2-degree-plus moves within one frame
-            p.pos.y = c.travel * static_cast<float>(i) / 10.0f;
-            roller->DragMove(p);
-        }
-        EXPECT_EQ(roller->ClickSounds(), 1) << "at most one click per 0.1 s";
+        p.pos.y = c.travel;
+        roller->DragMove(p);
         roller->DragEnd(p);
         EXPECT_EQ(piece->State(), c.state);
         Seconds(0.25f);
         EXPECT_NEAR(AngleAbout(roller->transform()->LocalRotation(), {0, 1, 0}), c.settled, 0.5f);
+    }
+}
+
+TEST_F(ControlsTest, RollerClicksOnFastMovesAtMostOncePerLimit) {
+    // A click takes 2 degrees within one move and at most one click per 0.1 s.
+    struct Case {
+        const char* what;
+        float degreesPerMove, secondsBetween;
+        int moves, clicks;
+    };
+    const Case cases[] = {
+        {"a slow slide stays quiet", 1.0f, 0.2f, 10, 0},
+        {"fast moves far apart click each", 3.0f, 0.2f, 5, 5},
+        {"fast moves in one frame click once", 5.0f, 0.0f, 10, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto [piece, roller] = Make<Roller>(10);
+        Pointer p;
+        roller->DragStart(p);
+        for (int i = 1; i <= c.moves; ++i) {
+            if (c.secondsBetween > 0.0f) Seconds(c.secondsBetween);
+            p.pos.y = c.degreesPerMove * static_cast<float>(i);
+            roller->DragMove(p);
+        }
+        EXPECT_EQ(roller->ClickSounds(), c.clicks);
+        roller->DragEnd(p);
     }
 }
 
@@ -152,6 +247,28 @@ TEST_F(ControlsTest, TogglesStepActivePiecesOnly) {
     EXPECT_EQ(colour->Wrap().Block().GetColor(Constants::kMaterialEmissionColorPropName), Color(0, 1, 0, 1));
     cpiece->SetState(2);  // past the colour list: the last colours stay
     EXPECT_EQ(colour->Wrap().Block().GetColor(Constants::kMaterialColorPropName), Color(0, 1, 0, 1));
+}
+
+TEST_F(ControlsTest, EmissionSwitchColoursItsSharedMaterialByState) {
+    auto lamp = Material::Copy(*Material::Default());
+    auto [piece, sw] = Make<SwitchEmissionColor>(3, [&](SwitchEmissionColor* s) {
+        s->TargetMaterial = lamp;
+        s->Colors = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+    });
+    const char* emission = Constants::kMaterialEmissionColorPropName;
+    EXPECT_EQ(lamp->GetColor(emission), Color(1, 0, 0, 1)) << "the start state is shown";
+    Pointer p;
+    sw->Click(p);
+    EXPECT_EQ(piece->State(), 1);
+    EXPECT_EQ(lamp->GetColor(emission), Color(0, 1, 0, 1));
+    Log::ClearHistory();
+    sw->Click(p);  // state 2 has no colour: reported, the colour stays
+    EXPECT_EQ(piece->State(), 2);
+    EXPECT_EQ(lamp->GetColor(emission), Color(0, 1, 0, 1));
+    EXPECT_TRUE(Log::Contains("Item state > colors array..."));
+    piece->SetActive(false);
+    sw->Click(p);
+    EXPECT_EQ(piece->State(), 2) << "an inactive piece does not switch";
 }
 
 TEST_F(ControlsTest, DragAdapterEndsOnDisableAndWhenTheTouchIsGone) {
