@@ -12,7 +12,9 @@ void CombineItemCheck::Start() {
 }
 
 void CombineItemCheck::OnItemCombine(const LevelInventory::Item& result) {
-    if (_isItemMade || !result || result != targetItem) return;
+    // By likeness, not identity: a combination may make a fresh item at run time.
+    auto* level = Level::Instance();
+    if (_isItemMade || !result || !targetItem || !level || !level->Inventory().Same(result, targetItem.get())) return;
     _isItemMade = true;
     onItemMade.Invoke();
 }

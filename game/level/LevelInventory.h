@@ -38,11 +38,12 @@ public:
     std::function<Item(const Item&, const Item&)> recipe;
     /// Whether a held item counts as `other` (items may match by more than identity); none: identity.
     std::function<bool(const Item& held, const engine::DataAsset* other)> isSame;
-
-private:
+    /// Whether `held` counts as `other`, by the held item's own rule.
     bool Same(const Item& held, const engine::DataAsset* other) const {
         return isSame ? isSame(held, other) : held.get() == other;
     }
+
+private:
     std::map<int, Item> _items;
     int _index = 0;
 };

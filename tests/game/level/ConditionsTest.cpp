@@ -167,24 +167,44 @@ TEST_F(LevelFixture, MaterialPresetsReplaceEachOther) {
     EXPECT_EQ(renderer->PropertyBlock().GetColor("_BaseColor"), Color(0, 0, 1, 1)) << "out of range: nothing";
 }
 
-TEST_F(LevelFixture, CombinedItemFiresOnce) {
+TEST_F(LevelFixture, CombinedItemFiresOnceEvenWhenMadeAtRunTime) {
+    // A crafted figure is a fresh item each time; it is the target when it looks the same.
+    struct Figure : DataAsset {
+        int look = 0;
+    };
+    auto figure = [](int look) {
+        auto f = std::make_shared<Figure>();
+        f->look = look;
+        return f;
+    };
     auto* level = MakeLevel();
-    auto stick = std::make_shared<DataAsset>(), rope = std::make_shared<DataAsset>();
-    auto rod = std::make_shared<DataAsset>();
-    level->Inventory().recipe = [&](const LevelInventory::Item&, const LevelInventory::Item&) { return rod; };
+    level->Inventory().isSame = [](const LevelInventory::Item& held, const DataAsset* other) {
+        auto* a = dynamic_cast<const Figure*>(held.get());
+        auto* b = dynamic_cast<const Figure*>(other);
+        return a && b ? a->look == b->look : held.get() == other;
+    };
+    int nextLook = 8;
+    level->Inventory().recipe = [&](const LevelInventory::Item&, const LevelInventory::Item&) { return figure(nextLook); };
     auto* check = GameObject::Create("Check")->AddComponent<CombineItemCheck>();
-    check->targetItem = rod;
+    check->targetItem = figure(7);
     int made = 0;
     check->onItemMade.AddListener([&] { ++made; });
     Frame();
-    level->InventoryAdd(stick);
-    level->InventoryAdd(rope);
-    level->InventoryCombine(0, 1);
-    EXPECT_TRUE(level->Inventory().Contains(rod.get()));
-    EXPECT_EQ(made, 1);
-    level->InventoryAdd(stick);
-    level->InventoryCombine(0, 1);
-    EXPECT_EQ(made, 1);
+    auto paper = std::make_shared<DataAsset>();
+    auto combine = [&] {
+        level->InventoryAdd(paper);
+        level->InventoryAdd(paper);
+        const auto& items = level->Inventory().Items();
+        level->InventoryCombine(std::prev(items.end(), 2)->first, std::prev(items.end())->first);
+    };
+    combine();
+    EXPECT_EQ(made, 0) << "another figure";
+    nextLook = 7;
+    combine();
+    EXPECT_EQ(made, 1) << "a fresh item that is the same figure";
+    EXPECT_TRUE(check->IsItemMade());
+    combine();
+    EXPECT_EQ(made, 1) << "once per run";
 }
 
 TEST_F(LevelFixture, LevelSoundRespectsSoundSettingAndInterrupts) {
