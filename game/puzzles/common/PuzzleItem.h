@@ -80,7 +80,7 @@ public:
     virtual void GoToPlace(PuzzlePlace* place, int32_t transMod);
     virtual void SetHintColor(bool) {}
     virtual void StateCheck() {}
-    /// The front-most place under the piece's screen position on the canvases, or null.
+    /// The place under the piece's screen position on the canvases (PuzzlePlace::Raycast), or null.
     virtual PuzzlePlace* FindPlace();
     virtual void Click() {}
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/meta/Reflect.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventData.h"
 #include "game/puzzles/common/Puzzle.h"
 #include "game/puzzles/common/PuzzleItem.h"
 
@@ -24,10 +25,17 @@ engine::Routine PuzzlePlace::UpdateNeighbors() {
 }
 
 PuzzlePlace* PuzzlePlace::Raycast(engine::Vector2 point) {
+    // Hits come front to back; the last place among them wins (a place drawn over another
+    // place does not hide it). One buffer for every cast: dropping a piece allocates nothing.
+    static std::vector<engine::ui::RaycastResult> hits;
+    engine::ui::PointerEventData data;
+    data.Position = point;
+    engine::ui::EventSystem::Current().RaycastAll(data, hits);
     PuzzlePlace* last = nullptr;
-    for (auto& hit : engine::ui::EventSystem::Current().RaycastAll(point))
+    for (auto& hit : hits)
         if (hit.gameObject)
             if (auto* place = hit.gameObject->GetComponent<PuzzlePlace>()) last = place;
+    hits.clear();
     return last;
 }
 

@@ -24,7 +24,8 @@ public:
     virtual void SetCurrPlace(bool value);
     /// One frame after start, the places under the ray points (filled once).
     engine::Routine UpdateNeighbors();
-    /// The front-most place on the canvases at a screen position, or null.
+    /// The place on the canvases at a screen position (of several, the one hit last: the
+    /// back-most), or null.
     static PuzzlePlace* Raycast(engine::Vector2 point);
 
     Puzzle* OwnerPuzzle() const { return _puzzle.Get(); }
