@@ -56,7 +56,10 @@ static void EnableInventoryButton(bool on) {
     else if (on && game::Hooks().enableInventoryButton) game::Hooks().enableInventoryButton();
 }
 
-Puzzle::~Puzzle() { CancelOutcomeWaits(); }
+Puzzle::~Puzzle() {
+    CancelOutcomeWaits();
+    _countdown.Reset();
+}
 
 void Puzzle::SetState(PuzzleState state) {
     if (state != PuzzleState::Completed) ClearCompletion();
@@ -96,6 +99,7 @@ void Puzzle::OnStart(std::shared_ptr<PuzzleStartData>) {
 
 void Puzzle::Hide() {
     _isCompleting = false;
+    _countdown.Stop();
     gameObject()->SetActive(false);
     EnableInventoryButton(true);
     if (_isInventaryOpened && !InventoryBarOpen()) ShowInventoryBar(true);
@@ -215,6 +219,8 @@ void Puzzle::Restart() {
     _state = PuzzleState::Undefined;
     globalInputBlock = false;
     SetInputBlock(false);
+    _countdown.Reset();
+    _lives.Refill();
     for (auto& item : Items())
         if (auto* i = item.Get()) i->SetStartValues();
 }

@@ -4,12 +4,15 @@
 //
 // Waits after an outcome (a win, a lost life, a failure) are started with StartOutcomeWait:
 // they run on the puzzle controller, which is never hidden, so hiding the puzzle cannot cut
-// them; Restart cancels them, since it undoes the outcome they belong to.
+// them; Restart cancels them, since it undoes the outcome they belong to. Games against time
+// or with hearts use the puzzle's Countdown and Lives, which Hide and Restart look after.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/meta/DataAsset.h"
 #include "engine/routine/Routine.h"
+#include "game/puzzles/common/PuzzleCountdown.h"
+#include "game/puzzles/common/PuzzleLives.h"
 #include "game/puzzles/common/PuzzleState.h"
 
 #include <cstdint>
@@ -93,6 +96,14 @@ public:
     void StartOutcomeWait(float seconds, std::function<void()> action);
     bool HasOutcomeWaits() const;
 
+    /// The puzzle's clock: stopped by Hide, cleared by Restart (start it again there if the
+    /// game's start runs against time).
+    PuzzleCountdown& Countdown() { return _countdown; }
+    const PuzzleCountdown& Countdown() const { return _countdown; }
+    /// The puzzle's lives: refilled by Restart.
+    PuzzleLives& Lives() { return _lives; }
+    const PuzzleLives& Lives() const { return _lives; }
+
     /// Pieces and places below the puzzle, collected at first open (or on demand).
     const std::vector<engine::Ref<PuzzleItem>>& Items();
     const std::vector<engine::Ref<PuzzlePlace>>& Places();
@@ -123,6 +134,8 @@ protected:
     std::vector<engine::RoutineHandle> _outcomeWaits;
     uint64_t _clickToken = 0;
     uint64_t _swipeToken = 0;
+    PuzzleCountdown _countdown{*this};
+    PuzzleLives _lives;
 };
 
 /// A puzzle that is part of the level scene: never hidden.
@@ -130,7 +143,8 @@ class ScenePuzzle : public Puzzle {
 public:
     const char* TypeName() const override { return "ScenePuzzle"; }
     static void RegisterType();
-    void Hide() override {}
+    /// Stays in the level as it is; only its clock stops, since the player has left it.
+    void Hide() override { _countdown.Stop(); }
 };
 
 }  // namespace Puzzles::Common

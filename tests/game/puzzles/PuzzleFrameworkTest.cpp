@@ -228,6 +228,81 @@ TEST_F(PuzzleFixture, StagesCompleteOnceInOrder) {
     EXPECT_FALSE(helper->HasNotCompletedStages());
 }
 
+namespace {
+// A piece the player puts in place; the designer wires its onPlaced to the stage helper.
+struct Peg : PuzzleItem {
+    void Put() {
+        isPlaced = true;
+        onPlaced.Invoke();
+    }
+    void SetStartValues() override { isPlaced = false; }
+};
+// Every piece of a group is in place.
+struct GroupPlaced : StageCondition {
+    Ref<PuzzleItemGroup> group;
+    bool CheckCondition(Puzzle*) const override {
+        for (auto& item : group->Items())
+            if (!item->isPlaced) return false;
+        return true;
+    }
+};
+}  // namespace
+
+TEST_F(CompletionTest, APuzzleWonInTwoStagesKeepsTheFirstThroughARestart) {
+    // Gears first (two pegs, one of them switched off until needed), then the crank, whose
+    // stage wins the puzzle. A restart between them sends the pegs back; the first stage stays
+    // done and does not fire again.
+    auto group = [&](const char* name, int pegs) {
+        auto* go = GameObject::Create(name, puzzle->transform());
+        go->SetActive(false);
+        auto* g = go->AddComponent<PuzzleItemGroup>();
+        for (int i = 0; i < pegs; ++i) {
+            auto* peg = GameObject::Create("Peg", go->transform());
+            peg->AddComponent<Peg>();
+            if (i == 1) peg->SetActive(false);
+        }
+        go->SetActive(true);
+        return g;
+    };
+    auto* gears = group("Gears", 2);
+    auto* crank = group("Crank", 1);
+    ASSERT_EQ(gears->Items().size(), 2u) << "pieces switched off belong to the group too";
+    auto* helper = puzzle->gameObject()->AddComponent<MultiStagePuzzleHelper>();
+    helper->Stages().resize(2);
+    for (auto [stage, g] : {std::pair{0, gears}, std::pair{1, crank}}) {
+        auto c = std::make_shared<GroupPlaced>();
+        c->group.Reset(g);
+        helper->Stages()[static_cast<size_t>(stage)]._conditions.push_back(c);
+        for (auto& item : g->Items()) item->onPlaced.AddListener([helper] { helper->UpdateStages(); });
+    }
+    helper->Stages()[1]._completeEvent.AddListener([this] { puzzle->CompletePuzzle(); });
+    std::vector<int> stagesDone;
+    helper->OnStageComplete.Add([&](MultiStagePuzzleHelper::Stage* s) {
+        stagesDone.push_back(s == &helper->Stages()[0] ? 0 : 1);
+    });
+    auto peg = [](PuzzleItemGroup* g, size_t i) { return static_cast<Peg*>(g->Items()[i].Get()); };
+
+    level->StartPuzzle(act);
+    peg(gears, 0)->Put();
+    EXPECT_TRUE(stagesDone.empty());
+    peg(gears, 1)->Put();
+    EXPECT_EQ(stagesDone, std::vector<int>{0});
+    EXPECT_EQ(completes, 0);
+
+    act->RestartPuzzle();
+    EXPECT_FALSE(peg(gears, 0)->isPlaced) << "the restart sent the pegs back";
+    EXPECT_TRUE(helper->Stages()[0].IsCompleted());
+    peg(gears, 0)->Put();
+    peg(gears, 1)->Put();
+    EXPECT_EQ(stagesDone, std::vector<int>{0}) << "the first stage fires once";
+
+    peg(crank, 0)->Put();
+    EXPECT_EQ(stagesDone, (std::vector<int>{0, 1}));
+    EXPECT_EQ(puzzle->State(), PuzzleState::Completed);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(helper->HasNotCompletedStages());
+}
+
 TEST_F(CompletionTest, InventoryBarAndTutorialTextWhileOpen) {
     MakeCamera();
     Frame();
