@@ -24,6 +24,7 @@
 #include "game/core/startup/UIMainController.h"
 #include "game/level/Level.h"
 #include "game/level/LevelValidator.h"
+#include "game/puzzles/common/SolutionCheck.h"
 #include "game/localization/Lang.h"
 #include "game/persistence/JsonLoader.h"
 
@@ -101,6 +102,26 @@ std::optional<engine::script::ParsedScript> LoadScript(const AppOptions& options
     return engine::script::LoadScriptFile(options.script);
 }
 
+// Every puzzle's layout through its family's check (the named scenes, else all content).
+// A scene the loader refuses is already reported by the content validator.
+size_t ReportPuzzleLayouts(const std::vector<std::string>& scenes) {
+    using Puzzles::Common::SolutionChecks;
+    SolutionChecks::Result result;
+    if (scenes.empty())
+        result = SolutionChecks::CheckAll();
+    else
+        for (const auto& name : scenes) result.Append(SolutionChecks::CheckScene(name));
+    size_t count = 0;
+    for (const auto& problem : result.problems) {
+        if (problem.object.empty() && problem.key.empty() && problem.file.rfind("scenes/", 0) == 0) continue;
+        std::fprintf(stdout, "%s\n", problem.Describe().c_str());
+        ++count;
+    }
+    engine::Log::Info("validate: {} puzzle layout(s) checked", result.puzzlesChecked);
+    for (const auto& line : result.unchecked) engine::Log::Info("validate: no layout check for {}", line);
+    return count;
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options) {
@@ -139,6 +160,7 @@ int RunApp(const AppOptions& options) {
         size_t issues = validator.Report(options.validateScenes, [](const std::string& line) {
             std::fprintf(stdout, "%s\n", line.c_str());
         });
+        issues += ReportPuzzleLayouts(options.validateScenes);
         Log::Info("validate: {} issue(s)", issues);
         return issues == 0 ? kExitOk : kExitFailed;
     }

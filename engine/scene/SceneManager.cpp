@@ -293,6 +293,15 @@ bool SceneManager::LoadScene(const std::string& name, std::string* error) {
 }
 
 bool SceneManager::CheckScene(const std::string& name, std::string* error) {
+    return InspectScene(name, {}, error);
+}
+
+bool SceneManager::CheckPrefab(const std::string& path, std::string* error) {
+    return InspectPrefab(path, {}, error);
+}
+
+bool SceneManager::InspectScene(const std::string& name, const std::function<void(GameObject&)>& visit,
+                                std::string* error) {
     Load l;
     l.name = name;
     l.path = ScenePath(name);
@@ -300,12 +309,15 @@ bool SceneManager::CheckScene(const std::string& name, std::string* error) {
     bool finished = false;
     bool ok = FindStage(l) && ReadStage(l, ReadAndParse(l.filePath, l.file)) &&
               BuildStage(l, SIZE_MAX, finished) && (l.builder.RunDeferred() || Fail(l, l.builder.Error()));
+    if (ok && visit)
+        if (GameObject* holder = l.holder.Get()) visit(*holder);
     if (l.scene) Runtime::Get().UnloadScene(l.scene);
     if (!ok && error) *error = l.error;
     return ok;
 }
 
-bool SceneManager::CheckPrefab(const std::string& path, std::string* error) {
+bool SceneManager::InspectPrefab(const std::string& path, const std::function<void(GameObject&)>& visit,
+                                 std::string* error) {
     std::string why;
     auto prefab = std::static_pointer_cast<Prefab>(AssetDatabase::Get().Load(typeid(Prefab), path, why));
     bool ok = false;
@@ -317,6 +329,7 @@ bool SceneManager::CheckPrefab(const std::string& path, std::string* error) {
         builder.hiddenRoot = holder->Name();
         ok = builder.BuildPrefab(*prefab, holder->transform(), "") && builder.RunDeferred();
         if (!ok) why = builder.Error();
+        if (ok && visit) visit(*holder);
         rt.UnloadScene(scratch);
     }
     if (!ok && error) *error = why;

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
 namespace scene::detail {
 struct LoadRunner;
@@ -64,6 +65,13 @@ public:
     static bool CheckScene(const std::string& name, std::string* error = nullptr);
     /// The same for a prefab ("prefabs/Cell").
     static bool CheckPrefab(const std::string& path, std::string* error = nullptr);
+    /// Like CheckScene / CheckPrefab, but first hands the built objects to `visit`: they sit
+    /// under one inactive holder object, references resolved, nothing awake. For content checks
+    /// that read objects exactly as the game builds them.
+    static bool InspectScene(const std::string& name, const std::function<void(GameObject& holder)>& visit,
+                             std::string* error = nullptr);
+    static bool InspectPrefab(const std::string& path, const std::function<void(GameObject& holder)>& visit,
+                              std::string* error = nullptr);
 
     static Scene* GetActiveScene();
     /// True while an asynchronous load is under way.

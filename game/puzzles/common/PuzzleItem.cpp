@@ -81,7 +81,7 @@ void BasePuzzleItem::RegisterType() {
 void PuzzleItem::RegisterType() {
     engine::meta::Class<PuzzleItem>("PuzzleItem")
         .Base<BasePuzzleItem>()
-        .Field("type", &PuzzleItem::type)
+        .Field("kind", &PuzzleItem::type)  // "type" names the component in files
         .Field("onPlaced", &PuzzleItem::onPlaced)
         .Field("hintInputBlock", &PuzzleItem::hintInputBlock)
         .Field("inputBlock", &PuzzleItem::inputBlock)

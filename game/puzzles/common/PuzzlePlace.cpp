@@ -50,7 +50,7 @@ void PuzzlePlace::RegisterType() {
         .Field("currItem", &PuzzlePlace::currItem)
         .Field("neighbors", &PuzzlePlace::neighbors)
         .Field("hintPivot", &PuzzlePlace::hintPivot)
-        .Field("type", &PuzzlePlace::type)
+        .Field("kind", &PuzzlePlace::type)  // "type" names the component in files
         .Field("rayPoints", &PuzzlePlace::rayPoints)
         .Field("locked", &PuzzlePlace::locked)
         .Method("SetCurrPlace", &PuzzlePlace::SetCurrPlace)

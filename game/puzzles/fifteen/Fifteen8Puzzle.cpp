@@ -10,6 +10,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/audio/Vibration.h"
 #include "game/puzzles/common/PuzzleHintManager.h"
+#include "game/puzzles/fifteen/Fifteen8Check.h"
 
 #include <cmath>
 
@@ -28,6 +29,12 @@ void PlayClip(const std::shared_ptr<engine::AudioClip>& clip, float volume) {
 }  // namespace
 
 // ---- puzzle ----
+
+void Fifteen8Puzzle::Awake() {
+    Puzzles::Common::LayoutReport report("", nullptr);
+    Fifteen8Check::Inspect(*this, report, false);
+    report.Log();
+}
 
 void Fifteen8Puzzle::Restart() {
     auto blocks = gameObject()->GetComponentsInChildren<Fifteen8Item>(false);

@@ -26,6 +26,10 @@ public:
 
     std::shared_ptr<engine::AudioClip> collideSound;
     std::shared_ptr<engine::AudioClip> dragSound;
+
+protected:
+    /// A broken board logs what is wrong and stays playable and closable.
+    void Awake() override;
 };
 
 class Fifteen8Item : public Puzzles::Common::PuzzleItem,
@@ -90,6 +94,7 @@ public:
     const char* TypeName() const override { return "Fifteen8Target"; }
     static void RegisterType();
     void OnTriggerEnter(engine::Collider* other) override;
+    Fifteen8Item* WinItem() const { return _winItem.Get(); }
 
 private:
     engine::Ref<Fifteen8Puzzle> _fifteen8Puzzle;

@@ -7,6 +7,11 @@
 #include "engine/tween/Tweens.h"
 #include "game/audio/Vibration.h"
 #include "game/level/TutorialManager.h"
+#include "game/puzzles/fifteen/FifteenSolver.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
 
 namespace game {
 
@@ -77,44 +82,83 @@ void FifteenPuzzleItem::Click() {
 
 // ---- puzzle ----
 
-void FifteenPuzzle::Awake() {
-    auto* field = _field.Get();
-    if (!field) field = gameObject()->GetComponentInChildren<FifteenPuzzleField>(true);
-    _field.Reset(field);
-    if (!field || field->Cells().empty()) {
-        engine::Log::Error("FifteenPuzzle {}: _field has no cells", gameObject()->Path());
-        _broken = true;
-        return;
+FifteenStart FifteenPuzzle::ReadStart(const Puzzles::Common::ProblemSink& problem) const {
+    FifteenStart start;
+    start.field = _field.Get();
+    if (!start.field) start.field = gameObject()->GetComponentInChildren<FifteenPuzzleField>(true);
+    if (!start.field) {
+        problem(this, "_field", "names no FifteenPuzzleField, and none is below the puzzle");
+        start.broken = true;
+        return start;
     }
-    const int n = field->CellCount();
+    const int n = start.field->CellCount();
+    if (n == 0) {
+        problem(start.field, "_cells", "the field has no cells");
+        start.broken = true;
+        return start;
+    }
+    start.layout.assign(static_cast<size_t>(n), -1);
     for (int i = 0; i < n; ++i) {
-        auto* cell = field->CellAt(i);
+        auto* cell = start.field->CellAt(i);
         if (!cell) {
-            engine::Log::Error("FifteenPuzzle {}: _field cell {} is missing", gameObject()->Path(), i);
-            _broken = true;
+            problem(start.field, fmt::format("_cells[{}]", i), "names no FifteenPuzzleFieldCell");
+            start.broken = true;
             continue;
         }
         if (cell->Index() != i)
-            engine::Log::Warning("FifteenPuzzle {}: cell {} has Index {}", gameObject()->Path(), i, cell->Index());
+            problem(cell, "_index", fmt::format("is {} but the cell is number {} of the field", cell->Index(), i));
         auto* tile = cell->Item();
         if (!tile) tile = cell->gameObject()->GetComponentInChildren<FifteenPuzzleItem>(true);
         if (!tile) continue;
         if (tile->Index() < 0 || tile->Index() >= n) {
-            engine::Log::Error("FifteenPuzzle {}: tile {} has Index {} outside 0..{}", gameObject()->Path(),
-                               tile->gameObject()->Name(), tile->Index(), n - 1);
-            _broken = true;
+            problem(tile, "_index", fmt::format("{} is outside the field's cells 0..{}", tile->Index(), n - 1));
+            start.broken = true;
+            continue;
         }
+        start.cells.push_back(cell);
+        start.tiles.push_back(tile);
+        start.positions.push_back(i);
+        start.layout[static_cast<size_t>(i)] = tile->Index();
+    }
+    for (size_t k = 0; k < _validCombination.size(); ++k) {
+        auto* tile = _validCombination[k].Get();
+        if (!tile || std::find(start.tiles.begin(), start.tiles.end(), tile) == start.tiles.end()) {
+            problem(this, fmt::format("_validCombination[{}]", k),
+                    tile ? fmt::format("names '{}', which is no tile of the field", tile->gameObject()->Name())
+                         : std::string("names no tile"));
+            start.broken = true;
+            continue;
+        }
+        start.solution.push_back(tile->Index());
+    }
+    return start;
+}
+
+void FifteenPuzzle::CheckLayout(Puzzles::Common::Puzzle& puzzle, Puzzles::Common::LayoutReport& report) {
+    auto& ring = static_cast<FifteenPuzzle&>(puzzle);
+    const FifteenStart start = ring.ReadStart(report.Sink());
+    if (start.broken) return;
+    const FifteenCheck check = FifteenSolver::Check(start.layout, start.solution);
+    if (!check.solvable)
+        report.Problem(&ring, "_field", "start layout: " + check.error);
+    else if (!check.solutionSolves)
+        report.Problem(&ring, "_validCombination", check.error);
+}
+
+void FifteenPuzzle::Awake() {
+    // A broken layout logs and leaves the puzzle inert: taps do nothing, closing still works.
+    const FifteenStart start = ReadStart(Puzzles::Common::LogLayoutProblem);
+    _field.Reset(start.field);
+    _broken = start.broken;
+    for (size_t k = 0; k < start.tiles.size(); ++k) {
+        auto* cell = start.cells[k];
+        auto* tile = start.tiles[k];
         cell->SetItem(tile);
         tile->SetParentCell(cell);
         _puzzleItems.emplace_back(tile);
-        _puzzleItemsPositions.push_back(i);
+        _puzzleItemsPositions.push_back(start.positions[k]);
         _clickSubscriptions.push_back(tile->OnClick.Subscribe(this, [this](FifteenPuzzleItem* t) { HandlePuzzleItemClick(t); }));
     }
-    for (auto& t : _validCombination)
-        if (!t) {
-            engine::Log::Error("FifteenPuzzle {}: _validCombination names a missing tile", gameObject()->Path());
-            _broken = true;
-        }
 }
 
 void FifteenPuzzle::HandlePuzzleItemClick(FifteenPuzzleItem* tile) {

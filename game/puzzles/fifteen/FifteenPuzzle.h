@@ -11,6 +11,7 @@
 #include "game/puzzles/common/Puzzle.h"
 #include "game/puzzles/common/PuzzleItem.h"
 #include "game/puzzles/common/RendererWrap.h"
+#include "game/puzzles/common/SolutionCheck.h"
 
 #include <cstdint>
 #include <vector>
@@ -77,6 +78,17 @@ private:
     Puzzles::Common::RendererWrap _renderer;
 };
 
+/// A ring as its file lays it out, read the same way at creation and by the layout check.
+struct FifteenStart {
+    FifteenPuzzleField* field = nullptr;
+    std::vector<FifteenPuzzleFieldCell*> cells;  ///< the tiles' cells, in cell order
+    std::vector<FifteenPuzzleItem*> tiles;       ///< the tile in each of those cells
+    std::vector<int32_t> positions;              ///< the number of each of those cells in the field
+    std::vector<int> layout;                     ///< tile Index held by each cell, -1 for empty
+    std::vector<int> solution;                   ///< _validCombination as tile indices
+    bool broken = false;                         ///< a problem that stops play was reported
+};
+
 class FifteenPuzzle : public Puzzles::Common::ScenePuzzle {
 public:
     const char* TypeName() const override { return "FifteenPuzzle"; }
@@ -100,6 +112,11 @@ public:
     std::vector<int> StartLayout() const;
     /// The solution as tile indices.
     std::vector<int> SolutionTiles() const;
+    /// Reads the field, its cells and tiles and the solution, reporting each problem to `problem`.
+    /// Touches nothing, so it works on a puzzle that is built but not awake.
+    FifteenStart ReadStart(const Puzzles::Common::ProblemSink& problem) const;
+    /// The family's layout check: the start is valid, solvable, and solved by _validCombination.
+    static void CheckLayout(Puzzles::Common::Puzzle& puzzle, Puzzles::Common::LayoutReport& report);
 
 protected:
     void Awake() override;

@@ -1,6 +1,8 @@
 #include "game/puzzles/fifteen/FifteenTypes.h"
 
 #include "game/puzzles/fifteen/Fifteen8Puzzle.h"
+#include "game/puzzles/common/SolutionCheck.h"
+#include "game/puzzles/fifteen/Fifteen8Check.h"
 #include "game/puzzles/fifteen/FifteenPuzzle.h"
 
 namespace game::fifteen {
@@ -13,6 +15,8 @@ void RegisterTypes() {
     Fifteen8Puzzle::RegisterType();
     Fifteen8Item::RegisterType();
     Fifteen8Target::RegisterType();
+    Puzzles::Common::SolutionChecks::Register("FifteenPuzzle", &FifteenPuzzle::CheckLayout);
+    Puzzles::Common::SolutionChecks::Register("Fifteen8Puzzle", &Fifteen8Check::CheckLayout);
 }
 
 }  // namespace game::fifteen

@@ -157,13 +157,27 @@ TEST_F(FifteenPlay, InterruptedGameBackKeyReopenAndRestart) {
 TEST_F(FifteenPlay, BrokenLayoutsLogAndStayClosable) {
     MakeCamera();
     level = MakeLevel();
-    auto* root = GameObject::Create("Empty");
-    root->SetActive(false);
-    auto* p = root->AddComponent<FifteenPuzzle>();
-    root->SetActive(true);
-    EXPECT_TRUE(Log::Contains("Empty: _field has no cells"));
-    auto* act = MakeActivator(p);
-    level->StartPuzzle(act);
-    level->StopActivePuzzle();
-    EXPECT_EQ(controller->ActivePuzzle(), nullptr);
+    struct Case {
+        const char* name;
+        std::function<Puzzles::Common::Puzzle*(GameObject*)> make;
+        const char* logs;
+    };
+    const Case cases[] = {
+        {"Ring", [](GameObject* go) { return go->AddComponent<FifteenPuzzle>(); }, "Ring: _field: names no FifteenPuzzleField"},
+        {"Blocks", [](GameObject* go) { return go->AddComponent<game::Fifteen8Puzzle>(); },
+         "Blocks: Fifteen8Item: the puzzle has no blocks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* root = GameObject::Create(c.name);
+        root->SetActive(false);
+        auto* p = c.make(root);
+        root->SetActive(true);
+        EXPECT_TRUE(Log::Contains(c.logs));
+        auto* act = MakeActivator(p);
+        level->StartPuzzle(act);
+        EXPECT_EQ(controller->ActivePuzzle(), p);
+        level->StopActivePuzzle();
+        EXPECT_EQ(controller->ActivePuzzle(), nullptr);
+    }
 }

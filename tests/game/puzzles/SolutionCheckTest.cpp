@@ -1,0 +1,73 @@
+// The layout check of every puzzle family: all authored content passes, and each kind of broken
+// layout is named by file, object and key.
+#include "app/RegisterTypes.h"
+#include "engine/scene/AssetDatabase.h"
+#include "game/puzzles/common/SolutionCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using Puzzles::Common::SolutionChecks;
+
+namespace {
+
+class SolutionCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::RegisterAllTypes();
+        saved = engine::AssetDatabase::Get().Roots();
+    }
+    void TearDown() override { engine::AssetDatabase::Get().SetRoots(saved); }
+    std::vector<std::string> saved;
+};
+
+TEST_F(SolutionCheckTest, EveryAuthoredLayoutIsSolvable) {
+    engine::AssetDatabase::Get().AddRoot(BQ_TEST_CONTENT_DIR);
+    const auto result = SolutionChecks::CheckAll();
+    for (const auto& p : result.problems) ADD_FAILURE() << p.Describe();
+    // Level1's ring, the test level's ring and the blocks overlay at least.
+    EXPECT_GE(result.puzzlesChecked, 3);
+}
+
+TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
+    engine::AssetDatabase::Get().AddRoot(BQ_FIXTURE_DIR);
+    struct Case {
+        const char* scene;
+        const char* object;  // empty: the loader refused the file; its message names both
+        const char* key;
+        const char* says;
+    };
+    const Case cases[] = {
+        // the ring
+        {"IndexOutOfRange", "Ring/Field/Cell2/Tile2", "_index", "7 is outside the field's cells 0..2"},
+        {"EmptyField", "Ring/Field", "_cells", "no cells"},
+        {"MissingTile", "", "", "object 'Ring', key 'FifteenPuzzle._validCombination[1]': no object with id 't9'"},
+        {"Unsolvable", "Ring", "_field", "cannot be solved"},
+        {"WrongSolution", "Ring", "_validCombination", "does not end solved"},
+        // the blocks
+        {"BlocksNoWinItem", "Blocks/Board/Exit", "_winItem", "names no block"},
+        {"BlocksUnsolvable", "Blocks/Board/Exit", "_winItem", "cannot reach the exit"},
+        {"BlocksOffBoard", "Blocks/Board/Cart", "position", "sliding up off the board"},
+        {"BlocksWrongHint", "Blocks/Board/Hints/Hint", "position", "step 0: 'Cart' cannot slide"},
+        // every family
+        {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
+        {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const auto result = SolutionChecks::CheckScene(c.scene);
+        ASSERT_EQ(result.problems.size(), 1u) << (result.problems.empty() ? "" : result.problems[1 % result.problems.size()].Describe());
+        const auto& p = result.problems[0];
+        EXPECT_EQ(p.file, std::string("scenes/") + c.scene + ".json");
+        EXPECT_EQ(p.object, c.object);
+        EXPECT_EQ(p.key, c.key);
+        EXPECT_NE(p.message.find(c.says), std::string::npos) << p.Describe();
+    }
+    // A layout the hints solve passes.
+    const auto good = SolutionChecks::CheckScene("BlocksSolvedByHints");
+    EXPECT_TRUE(good.problems.empty()) << good.problems.front().Describe();
+    EXPECT_EQ(good.puzzlesChecked, 1);
+}
+
+}  // namespace
