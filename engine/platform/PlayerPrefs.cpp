@@ -1,51 +1,56 @@
 #include "engine/platform/PlayerPrefs.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/PrefsFile.h"
 
-#include <sqlite3.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <map>
-#include <variant>
+#include <utility>
 
 namespace engine {
 
 namespace {
 namespace fs = std::filesystem;
-using Value = std::variant<int, std::string>;
+using prefs::Changes;
+using prefs::OpenResult;
+using prefs::PrefsFile;
+using prefs::Value;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kFileName = "prefs.sqlite";
+// Waiting for another writer at start may take a moment; a retry during play must not stall a frame.
+constexpr int kOpenBusyTimeoutMs = 2000;
+constexpr int kRetryBusyTimeoutMs = 0;
+constexpr auto kRetryInterval = std::chrono::seconds(5);
+
+enum class Mode {
+    Memory,    // an in-memory store by request
+    Writing,   // the file takes every change
+    Deferred,  // the file exists or should, but takes no writes now: changes wait in `unsaved`
+};
 
 struct Store {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* upsertInt = nullptr;
-    sqlite3_stmt* upsertString = nullptr;
-    sqlite3_stmt* remove = nullptr;
-    std::map<std::string, Value, std::less<>> values;
+    PrefsFile file;
+    Mode mode = Mode::Memory;
+    bool readOnly = false;  // Deferred, with the file's values read
+    prefs::Values values;
+    Changes unsaved;
+    Changes batch;
+    int batchDepth = 0;
     std::vector<std::pair<std::string, Value>> pinned;
     std::string path;
-    bool inMemory = true;
     bool warnedWrite = false;
+    Clock::time_point lastTry{};
+    std::function<void()> commitListener;
 };
 
 Store& S() {
     static Store* store = new Store;  // immortal: components may write during teardown
     return *store;
 }
-
-constexpr const char* kFileName = "prefs.sqlite";
-
-void Finalize(Store& s) {
-    for (sqlite3_stmt** st : {&s.upsertInt, &s.upsertString, &s.remove}) {
-        sqlite3_finalize(*st);
-        *st = nullptr;
-    }
-    if (s.db) sqlite3_close(s.db);
-    s.db = nullptr;
-}
-
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 std::string Stamp() {
     std::time_t now = std::time(nullptr);
@@ -54,53 +59,131 @@ std::string Stamp() {
     return buf;
 }
 
-// Opens the file and loads every value; false when the file is unusable or corrupt.
-bool TryOpen(Store& s, const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+void ReportSkipped(const Store& s, int n) {
+    if (n > 0) Log::Warning("Preferences: {} entries of {} have no key or no value; read as absent", n, s.path);
+}
+
+// Never delete what a player had: move the file (and its journal) aside under a dated name.
+bool MoveAside(const std::string& path, const std::string& why) {
+    std::error_code ec;
+    const std::string aside = path + ".corrupt-" + Stamp();
+    fs::rename(path, aside, ec);
+    if (ec) {
+        Log::Error("Preferences: the store {} is damaged ({}) and could not be moved aside ({})", path, why,
+                   ec.message());
         return false;
-    sqlite3_busy_timeout(s.db, 2000);
-    if (!Exec(s.db, "PRAGMA journal_mode=WAL;") || !Exec(s.db, "PRAGMA synchronous=NORMAL;")) return false;
-    sqlite3_stmt* check = nullptr;
-    bool ok = sqlite3_prepare_v2(s.db, "PRAGMA quick_check;", -1, &check, nullptr) == SQLITE_OK &&
-              sqlite3_step(check) == SQLITE_ROW &&
-              std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    sqlite3_finalize(check);
-    if (!ok) return false;
-    if (!Exec(s.db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-                    "ivalue INTEGER, svalue TEXT) WITHOUT ROWID;"))
-        return false;
-    sqlite3_stmt* all = nullptr;
-    if (sqlite3_prepare_v2(s.db, "SELECT key, ivalue, svalue FROM prefs;", -1, &all, nullptr) != SQLITE_OK) return false;
-    int rc;
-    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)));
-        if (sqlite3_column_type(all, 2) == SQLITE_TEXT)
-            s.values[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(all, 2)));
-        else
-            s.values[key] = static_cast<int>(sqlite3_column_int64(all, 1));
     }
-    sqlite3_finalize(all);
-    if (rc != SQLITE_DONE) return false;
-    return sqlite3_prepare_v2(s.db, "INSERT INTO prefs(key, ivalue, svalue) VALUES(?1, ?2, NULL) "
-                                    "ON CONFLICT(key) DO UPDATE SET ivalue=?2, svalue=NULL;",
-                              -1, &s.upsertInt, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(s.db, "INSERT INTO prefs(key, ivalue, svalue) VALUES(?1, NULL, ?2) "
-                                    "ON CONFLICT(key) DO UPDATE SET ivalue=NULL, svalue=?2;",
-                              -1, &s.upsertString, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key=?1;", -1, &s.remove, nullptr) == SQLITE_OK;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code sideEc;
+        if (fs::exists(path + suffix, sideEc)) fs::rename(path + suffix, aside + suffix, sideEc);
+    }
+    Log::Error("Preferences: the store {} is damaged ({}); moved it aside to {} and started a fresh one", path,
+               why, aside);
+    return true;
 }
 
-void WriteFailed(Store& s, std::string_view what) {
-    if (s.warnedWrite) return;
-    s.warnedWrite = true;
-    Log::Error("Preferences: could not write {} to {}: {}", what, s.path, s.db ? sqlite3_errmsg(s.db) : "no store");
+void Committed(Store& s) {
+    if (s.commitListener) s.commitListener();
 }
 
-void Run(Store& s, sqlite3_stmt* st, std::string_view key) {
-    if (s.inMemory || !st) return;
-    if (sqlite3_step(st) != SQLITE_DONE) WriteFailed(s, key);
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+// Opens the file for writing, moving a damaged one aside. On success the file's values, with
+// the changes still waiting laid over them, become the store's values and the changes are written.
+bool Connect(Store& s, int busyTimeoutMs, bool atStart, std::string& why) {
+    prefs::Values fileValues;
+    OpenResult result = s.file.Open(s.path, busyTimeoutMs, fileValues, why);
+    bool fresh = false;
+    if (result == OpenResult::Damaged) {
+        if (!MoveAside(s.path, why)) return false;
+        result = s.file.Open(s.path, busyTimeoutMs, fileValues, why);
+        fresh = true;
+    }
+    if (result != OpenResult::Ok) return false;
+    ReportSkipped(s, s.file.SkippedRows());
+    Changes toWrite;
+    if (fresh && !atStart) {
+        // What this run holds is all that is left of the old file: write all of it.
+        toWrite.wipe = true;
+        for (const auto& [key, value] : s.values) toWrite.values.emplace(key, value);
+    } else {
+        toWrite = std::move(s.unsaved);
+        toWrite.ApplyTo(fileValues);
+        s.values = std::move(fileValues);
+    }
+    if (!s.file.Write(toWrite, why)) {
+        s.unsaved = std::move(toWrite);
+        s.file.Close();
+        return false;
+    }
+    s.unsaved = {};
+    s.mode = Mode::Writing;
+    s.readOnly = false;
+    return true;
+}
+
+void Retry(Store& s, bool now) {
+    if (s.mode != Mode::Deferred) return;
+    const Clock::time_point t = Clock::now();
+    if (!now && t - s.lastTry < kRetryInterval) return;
+    s.lastTry = t;
+    const size_t waiting = s.unsaved.values.size() + (s.unsaved.wipe ? 1 : 0);
+    std::string why;
+    if (!Connect(s, kRetryBusyTimeoutMs, false, why)) return;
+    Log::Info("Preferences: {} takes writes again; {} waiting changes written", s.path, waiting);
+    Committed(s);
+}
+
+void Commit(Store& s, Changes&& changes) {
+    if (changes.Empty()) return;
+    switch (s.mode) {
+        case Mode::Memory:
+            break;
+        case Mode::Writing: {
+            std::string why;
+            if (s.file.Write(changes, why)) break;
+            s.file.Close();
+            s.mode = Mode::Deferred;
+            s.lastTry = Clock::now();
+            s.unsaved.Merge(std::move(changes));
+            if (!s.warnedWrite) {
+                s.warnedWrite = true;
+                Log::Error("Preferences: could not write to {} ({}); keeping changes in memory and trying "
+                           "again later",
+                           s.path, why);
+            }
+            return;
+        }
+        case Mode::Deferred:
+            s.unsaved.Merge(std::move(changes));
+            Retry(s, false);
+            return;
+    }
+    Committed(s);
+}
+
+void Change(std::string_view key, std::optional<Value> value) {
+    Store& s = S();
+    if (value)
+        s.values.insert_or_assign(std::string(key), *value);
+    else if (auto it = s.values.find(key); it != s.values.end())
+        s.values.erase(it);
+    Changes one;
+    one.values.emplace(std::string(key), std::move(value));
+    if (s.batchDepth > 0)
+        s.batch.Merge(std::move(one));
+    else
+        Commit(s, std::move(one));
+}
+
+void Reset(Store& s) {
+    s.file.Close();
+    s.values.clear();
+    s.unsaved = {};
+    s.batch = {};
+    s.batchDepth = 0;
+    s.path.clear();
+    s.mode = Mode::Memory;
+    s.readOnly = false;
+    s.warnedWrite = false;
 }
 }  // namespace
 
@@ -109,76 +192,66 @@ void PlayerPrefs::Open(const std::string& directory) {
     Close();
     std::error_code ec;
     fs::create_directories(directory, ec);
-    std::string path = (fs::path(directory) / kFileName).string();
-    if (TryOpen(s, path)) {
-        s.path = path;
-        s.inMemory = false;
-        return;
-    }
-    Finalize(s);
+    s.path = (fs::path(directory) / kFileName).string();
+    std::string why;
+    if (Connect(s, kOpenBusyTimeoutMs, true, why)) return;
+
+    // Keep the file: read what can be read, play from memory, write when it takes writes again.
+    s.file.Close();
+    s.mode = Mode::Deferred;
+    s.lastTry = Clock::now();
     s.values.clear();
-    if (fs::exists(path, ec)) {
-        // Never delete what a player had: move it (and its journal) aside, start fresh.
-        std::string aside = path + ".corrupt-" + Stamp();
-        bool moved = !std::rename(path.c_str(), aside.c_str());
-        for (const char* suffix : {"-wal", "-shm"}) {
-            std::string side = path + suffix;
-            if (fs::exists(side, ec)) std::rename(side.c_str(), (aside + suffix).c_str());
-        }
-        if (moved) {
-            Log::Error("Preferences: the store {} could not be read; moved it aside to {} and started a fresh one", path,
-                       aside);
-            if (TryOpen(s, path)) {
-                s.path = path;
-                s.inMemory = false;
-                return;
-            }
-            Finalize(s);
-            s.values.clear();
-        }
+    std::string readWhy;
+    int skipped = 0;
+    if (fs::exists(s.path, ec) && PrefsFile::ReadOnly(s.path, s.values, readWhy, skipped) == OpenResult::Ok) {
+        s.readOnly = true;
+        ReportSkipped(s, skipped);
+        Log::Warning("Preferences: cannot write {} ({}); read it as it is, playing on from memory and trying "
+                     "to write again later",
+                     s.path, why);
+    } else {
+        s.values.clear();
+        Log::Warning("Preferences: cannot use {} ({}); playing on from memory with defaults and trying again "
+                     "later",
+                     s.path, why);
     }
-    Log::Error("Preferences: cannot use {}; settings and progress are kept for this run only", path);
-    OpenInMemory();
 }
 
 void PlayerPrefs::OpenInMemory() {
     Store& s = S();
-    Finalize(s);
-    s.values.clear();
-    s.path.clear();
-    s.inMemory = true;
-    s.warnedWrite = false;
+    Reset(s);
 }
 
 void PlayerPrefs::Close() {
     Store& s = S();
-    Finalize(s);
-    s.values.clear();
+    if (s.mode == Mode::Deferred && !s.unsaved.Empty()) {
+        Retry(s, true);
+        if (s.mode == Mode::Deferred)
+            Log::Error("Preferences: {} changes of this run could not be written to {}",
+                       s.unsaved.values.size() + (s.unsaved.wipe ? 1 : 0), s.path);
+    }
+    Reset(s);
     s.pinned.clear();
-    s.path.clear();
-    s.inMemory = true;
-    s.warnedWrite = false;
 }
 
-bool PlayerPrefs::IsInMemory() { return S().inMemory; }
+bool PlayerPrefs::IsInMemory() { return S().mode != Mode::Writing; }
+bool PlayerPrefs::IsReadOnly() { return S().mode == Mode::Deferred && S().readOnly; }
+bool PlayerPrefs::HasUnsavedChanges() { return !S().unsaved.Empty(); }
 const std::string& PlayerPrefs::FilePath() { return S().path; }
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+int64_t PlayerPrefs::GetInt64(std::string_view key, int64_t defaultValue) {
     auto& v = S().values;
     auto it = v.find(key);
     if (it == v.end()) return defaultValue;
-    if (const int* i = std::get_if<int>(&it->second)) return *i;
+    if (const int64_t* i = std::get_if<int64_t>(&it->second)) return *i;
     return defaultValue;  // a string entry reads as absent for an integer reader
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) {
-    Store& s = S();
-    s.values[std::string(key)] = value;
-    if (s.inMemory) return;
-    sqlite3_bind_text(s.upsertInt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(s.upsertInt, 2, value);
-    Run(s, s.upsertInt, key);
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    return int(std::clamp<int64_t>(GetInt64(key, defaultValue), INT32_MIN, INT32_MAX));
 }
+
+void PlayerPrefs::SetInt(std::string_view key, int value) { Change(key, Value(int64_t(value))); }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     auto& v = S().values;
@@ -189,41 +262,28 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Store& s = S();
-    s.values[std::string(key)] = std::string(value);
-    if (s.inMemory) return;
-    sqlite3_bind_text(s.upsertString, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(s.upsertString, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    Run(s, s.upsertString, key);
+    Change(key, Value(std::string(value)));
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) { return S().values.count(key) > 0; }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    Store& s = S();
-    auto it = s.values.find(key);
-    if (it == s.values.end()) return;
-    s.values.erase(it);
-    if (s.inMemory) return;
-    sqlite3_bind_text(s.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    Run(s, s.remove, key);
+    if (!HasKey(key)) return;
+    Change(key, std::nullopt);
 }
 
 void PlayerPrefs::DeleteAll() {
     Store& s = S();
+    Batch batch;  // the wipe and the pinned values land together
     s.values.clear();
-    if (!s.inMemory && !Exec(s.db, "DELETE FROM prefs;")) WriteFailed(s, "the wipe");
-    auto pinned = s.pinned;
-    for (auto& [key, value] : pinned) {
-        if (const int* i = std::get_if<int>(&value))
-            SetInt(key, *i);
-        else
-            SetString(key, std::get<std::string>(value));
-    }
+    Changes wipe;
+    wipe.wipe = true;
+    s.batch.Merge(std::move(wipe));
+    for (auto& [key, value] : s.pinned) Change(key, value);
 }
 
 void PlayerPrefs::PinInt(std::string_view key, int value) {
-    S().pinned.emplace_back(std::string(key), value);
+    S().pinned.emplace_back(std::string(key), int64_t(value));
     SetInt(key, value);
 }
 
@@ -234,8 +294,21 @@ void PlayerPrefs::PinString(std::string_view key, std::string_view value) {
 
 void PlayerPrefs::Save() {
     Store& s = S();
-    if (!s.inMemory) Exec(s.db, "PRAGMA wal_checkpoint(PASSIVE);");
+    if (s.mode == Mode::Writing)
+        s.file.Checkpoint();
+    else
+        Retry(s, true);
 }
+
+PlayerPrefs::Batch::Batch() { ++S().batchDepth; }
+
+PlayerPrefs::Batch::~Batch() {
+    Store& s = S();
+    if (--s.batchDepth > 0) return;
+    Commit(s, std::exchange(s.batch, {}));
+}
+
+void PlayerPrefs::SetCommitListener(std::function<void()> listener) { S().commitListener = std::move(listener); }
 
 std::vector<std::string> PlayerPrefs::Keys() {
     std::vector<std::string> keys;
@@ -247,7 +320,7 @@ std::optional<std::string> PlayerPrefs::GetAsText(std::string_view key) {
     auto& v = S().values;
     auto it = v.find(key);
     if (it == v.end()) return std::nullopt;
-    if (const int* i = std::get_if<int>(&it->second)) return std::to_string(*i);
+    if (const int64_t* i = std::get_if<int64_t>(&it->second)) return std::to_string(*i);
     return std::get<std::string>(it->second);
 }
 
