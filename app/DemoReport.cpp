@@ -7,6 +7,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/Managers.h"
 #include "game/level/Level.h"
+#include "game/persistence/PrefKeys.h"
 #include "game/puzzles/common/PuzzlesController.h"
 #include "game/windows/WindowsManager.h"
 
@@ -105,8 +106,8 @@ void LogDemoSummary() {
     engine::Log::Info("demo summary: items taken {}", Join(items));
     engine::Log::Info("demo summary: puzzles completed {}", r.puzzlesCompleted);
     engine::Log::Info("demo summary: Level1 completed {}, gems {}",
-                      engine::PlayerPrefs::GetInt("Level1", 0) == 1 ? "yes" : "no",
-                      engine::PlayerPrefs::GetInt("gemsBalance", 0));
+                      engine::PlayerPrefs::GetInt(game::PrefKeys::LevelKey("Level1"), 0) == 1 ? "yes" : "no",
+                      engine::PlayerPrefs::GetInt(game::PrefKeys::GEMS_BALANCE, 0));
 }
 
 }  // namespace app

@@ -17,30 +17,64 @@ namespace game {
 
 Balance::Balance(CurrencyManager* manager, std::shared_ptr<engine::Prefab> balanceOperationWindow,
                  std::shared_ptr<engine::Prefab> balanceSpendingWindow,
-                 std::shared_ptr<engine::Sprite> itemImage, std::string balanceId)
+                 std::shared_ptr<engine::Sprite> itemImage, std::string balanceId, std::string pendingId)
     : _manager(manager),
       _balanceOperationWindow(std::move(balanceOperationWindow)),
       _balanceSpendingWindow(std::move(balanceSpendingWindow)),
       _itemImage(std::move(itemImage)),
-      _balanceId(std::move(balanceId)) {}
+      _balanceId(std::move(balanceId)),
+      _pendingId(std::move(pendingId)) {}
 
-int Balance::ReadStored() const {
-    const std::optional<std::string> text = engine::PlayerPrefs::GetAsText(_balanceId);
+int Balance::ReadAmount(const std::string& key, std::string& lastBad) const {
+    const std::optional<std::string> text = engine::PlayerPrefs::GetAsText(key);
     if (!text) return 0;
-    int value = 0;
+    int64_t value = 0;
     const char* end = text->data() + text->size();
     const auto [ptr, ec] = std::from_chars(text->data(), end, value);
     const bool number = ec == std::errc() && ptr == end && !text->empty();
-    if (number && value >= 0) {
-        _lastBadStored.clear();
-        return value;
+    if (number && value >= 0 && value <= INT32_MAX) {
+        lastBad.clear();
+        return int(value);
     }
-    if (*text != _lastBadStored) {
-        _lastBadStored = *text;
-        engine::Log::Warning("gems: the stored {} '{}' is {}; counted as 0", _balanceId, *text,
-                             number ? "negative" : "not a number");
+    const bool tooLarge = number && value > INT32_MAX;
+    if (*text != lastBad) {
+        lastBad = *text;
+        engine::Log::Warning("gems: the stored {} '{}' is {}; counted as {}", key, *text,
+                             tooLarge ? "above the largest amount" : number ? "negative" : "not a number",
+                             tooLarge ? INT32_MAX : 0);
     }
-    return 0;
+    return tooLarge ? INT32_MAX : 0;
+}
+
+int Balance::ReadStored() const { return ReadAmount(_balanceId, _lastBadStored); }
+
+int Balance::Pending() const { return _pendingId.empty() ? 0 : ReadAmount(_pendingId, _lastBadPending); }
+
+void Balance::AddPending(int value) {
+    if (value <= 0) return;
+    if (_pendingId.empty()) {  // nowhere to wait: it arrives at once
+        Add(value);
+        return;
+    }
+    const int64_t sum = int64_t(Pending()) + value;
+    engine::PlayerPrefs::SetInt(_pendingId, int(std::min<int64_t>(sum, INT32_MAX)));
+    _lastBadPending.clear();
+}
+
+void Balance::ReceivePending(int value) {
+    const int pending = Pending();
+    const int amount = std::min(value, pending);
+    if (amount <= 0) return;
+    const int64_t sum = int64_t(ReadStored()) + amount;
+    {
+        engine::PlayerPrefs::Batch arrive;  // the gems leave the pending amount as they reach the balance
+        if (pending > amount)
+            engine::PlayerPrefs::SetInt(_pendingId, pending - amount);
+        else
+            engine::PlayerPrefs::DeleteKey(_pendingId);
+        _lastBadPending.clear();
+        StoreAndReport(int(std::min<int64_t>(sum, INT32_MAX)));
+    }
 }
 
 void Balance::StoreAndReport(int value) {

@@ -8,6 +8,7 @@
 #include "game/core/startup/GameInitializer.h"
 #include "game/core/startup/UIMainController.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/persistence/PrefKeys.h"
 
 namespace game {
 
@@ -62,16 +63,20 @@ void CurrencyInitializer::Awake() {
 void CurrencyInitializer::InstallStartupHooks() {
     if (!GameInitializer::CurrencyInitialize())
         GameInitializer::CurrencyInitialize() = [] { DefaultInitialize(); };
-    // The start gift reaches the balance once the player has closed its window.
+    // The start gift reaches the balance once the player has closed its window; until then it
+    // is kept as pending, beside the mark that it was granted.
     UIMainController::StartGiftPresenter() = [](int amount, const std::string& title) {
         game::CurrencyManager* manager = CurrencyManager();
         if (!manager) {
             engine::Log::Warning("gems: no currency manager; the start gift goes straight to the store");
-            Balance(nullptr, nullptr, nullptr, nullptr, game::CurrencyManager::GEMS_BALANCE_ID).Add(amount);
+            Balance(nullptr, nullptr, nullptr, nullptr, std::string(PrefKeys::GEMS_BALANCE),
+                    std::string(PrefKeys::GEMS_PENDING))
+                .Add(amount);
             return;
         }
+        manager->gemsBalance.AddPending(amount);
         manager->gemsBalance.ShowOperationWindow(title, amount, [amount] {
-            if (game::CurrencyManager* m = CurrencyManager()) m->gemsBalance.Add(amount);
+            if (game::CurrencyManager* m = CurrencyManager()) m->gemsBalance.ReceivePending(amount);
         });
     };
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/Prefab.h"
 #include "game/core/startup/UIMainController.h"
+#include "game/persistence/PrefKeys.h"
 
 namespace game {
 
@@ -13,10 +14,14 @@ CurrencyManager::CurrencyManager(std::shared_ptr<engine::Prefab> balanceOperatio
                                  std::shared_ptr<engine::Prefab> watchAdsWindow,
                                  engine::Transform* windowsParent, std::shared_ptr<engine::Sprite> gemImage)
     : gemsBalance(this, std::move(balanceOperationWindow), std::move(balanceSpendingWindow),
-                  std::move(gemImage), GEMS_BALANCE_ID),
+                  std::move(gemImage), std::string(PrefKeys::GEMS_BALANCE), std::string(PrefKeys::GEMS_PENDING)),
       _windowsParent(windowsParent),
       _watchAdsWindow(std::move(watchAdsWindow)) {
     gemsBalance.UpdateBalance();
+    if (const int pending = gemsBalance.Pending(); pending > 0) {
+        engine::Log::Info("gems: {} granted in an earlier run arrive now", pending);
+        gemsBalance.ReceivePending(pending);
+    }
 }
 
 engine::Transform* CurrencyManager::WindowsParent() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The run's currency manager: owns the gems balance and the watch-adverts window instance.
 // A plain object made once during start-up and reached as CurrencyInitializer::CurrencyManager().
+// Gems granted in an earlier run whose window never closed arrive when it is made.
 #include "engine/core/Ref.h"
 #include "game/economy/Balance.h"
 
@@ -17,8 +18,6 @@ namespace game {
 
 class CurrencyManager {
 public:
-    static constexpr const char* GEMS_BALANCE_ID = "gemsBalance";
-
     CurrencyManager(std::shared_ptr<engine::Prefab> balanceOperationWindow,
                     std::shared_ptr<engine::Prefab> balanceSpendingWindow,
                     std::shared_ptr<engine::Prefab> watchAdsWindow, engine::Transform* windowsParent,

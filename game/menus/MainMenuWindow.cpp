@@ -193,14 +193,18 @@ void MainMenuWindow::EntryLogic() {
     CurrencyManager* currency = CurrencyInitializer::CurrencyManager();
     if (PlayerPrefs::GetInt(PrefKeys::USE_HINT_FROM_TUTORIAL, 0) == 1) {
         if (currency) {
-            currency->gemsBalance.Add(kTutorialReward);
+            {
+                PlayerPrefs::Batch grant;  // the gem and the mark land together
+                currency->gemsBalance.Add(kTutorialReward);
+                PlayerPrefs::SetInt(PrefKeys::USE_HINT_FROM_TUTORIAL, 0);
+            }
             if (PlayerPrefs::GetInt(PrefKeys::LevelKey(kTutorialLevelId), 0) == 1)
                 currency->gemsBalance.ShowOperationWindow(
                     Lang::Get("TITLE_TUTORIAL_COMPLETED", ESheet::Interface), kTutorialReward, nullptr);
         } else {
+            // The reward stays due until a run can grant it.
             engine::Log::Error("menu: no currency manager for the tutorial reward");
         }
-        PlayerPrefs::SetInt(PrefKeys::USE_HINT_FROM_TUTORIAL, 0);
     }
 
     GameController* controller = GameController::Instance();
@@ -239,11 +243,14 @@ void MainMenuWindow::GrantLevelReward(const std::string& lastCompletedLevelId) {
         engine::Log::Error("menu: no currency manager for the reward of level {}", n);
         return;
     }
-    currency->gemsBalance.Add(kLevelReward);
+    {
+        engine::PlayerPrefs::Batch grant;  // the gem and the mark land together
+        currency->gemsBalance.Add(kLevelReward);
+        engine::PlayerPrefs::SetInt(key, 1);
+    }
     const std::string title = fmt::format("{} {} {}!", Lang::Get("TEXT_LEVEL", ESheet::Interface), n,
                                           Lang::Get("TEXT_COMPLETED_SMALL", ESheet::Interface));
     currency->gemsBalance.ShowOperationWindow(title, kLevelReward, nullptr);
-    engine::PlayerPrefs::SetInt(key, 1);
     engine::Log::Info("menu: reward for level {} granted", n);
 }
 

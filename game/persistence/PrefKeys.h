@@ -10,7 +10,8 @@ namespace game::PrefKeys {
 inline constexpr std::string_view PROGRESS_VERSION = "progress_version";
 /// string, "": the four player settings as one compact JSON text.
 inline constexpr std::string_view SETTINGS = "Settings";
-/// int, 0: 1 once a run has found stored settings (the stored vibration flag counts from then on).
+/// int, 0: 1 once settings were saved by this build or found stored by a run (from then on the
+/// stored vibration flag counts; without it, older settings come up with vibration on once).
 inline constexpr std::string_view FIRST_START = "firstStart";
 /// string, "": id of the level completed last.
 inline constexpr std::string_view LAST_COMPLETED_LEVEL_ID = "LastCompletedLevelID";
@@ -27,6 +28,8 @@ inline constexpr std::string_view RECEIVED_START_FREE_GEMS = "receivedStartFreeG
 inline constexpr std::string_view USE_HINT_FROM_TUTORIAL = "useHintFromTutorial";
 /// int, 0: the gems balance.
 inline constexpr std::string_view GEMS_BALANCE = "gemsBalance";
+/// int, 0: gems granted whose window has not closed yet; the next start adds what is left.
+inline constexpr std::string_view GEMS_PENDING = "gemsPending";
 /// int (seconds), 0: what the rewarded-advert timer had left when it stopped.
 inline constexpr std::string_view WATCH_ADS_TIMER_VALUE = "WatchAdsTimerValue";
 /// int, the remote start count: free advert viewings left.

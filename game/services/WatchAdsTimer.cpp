@@ -8,6 +8,8 @@
 #include "game/persistence/JsonLoader.h"
 #include "game/persistence/PrefKeys.h"
 
+#include <algorithm>
+
 namespace game {
 
 void WatchAdsTimer::RegisterType() {
@@ -21,7 +23,9 @@ std::string WatchAdsTimer::DATA_LINK() {
 engine::Task<void> WatchAdsTimer::Initialize() {
     engine::Ref<WatchAdsTimer> self(this);
     if (!gameObject()->transform()->Parent()) engine::DontDestroyOnLoad(gameObject());
-    _currentValueSeconds = engine::PlayerPrefs::GetInt(PrefKeys::WATCH_ADS_TIMER_VALUE, 0);
+    // What is left of a wait is never more than the longest wait the rules allow.
+    _currentValueSeconds = int(std::clamp<int64_t>(engine::PlayerPrefs::GetInt64(PrefKeys::WATCH_ADS_TIMER_VALUE, 0), 0,
+                                                   WatchAdsData::MaxDelaySeconds));
     ActivateTimer();
     engine::Log::Info("advert timer: {} s left, loading {}", _currentValueSeconds, DATA_LINK());
     WatchAdsData data = co_await JsonLoader::LoadJsonAsType<WatchAdsData>(DATA_LINK());

@@ -211,14 +211,16 @@ void UIMainController::OnExitFromLevel() {
 
 void UIMainController::TryReceivedFreeGems() {
     if (engine::PlayerPrefs::GetInt(PrefKeys::RECEIVED_START_FREE_GEMS) > 0) return;
-    const std::string title = Lang::Get("TITLE_RECEIVED_GEMS", ESheet::Interface);
-    if (StartGiftPresenter()) {
-        StartGiftPresenter()(START_FREE_GEMS, title);
-    } else {
-        engine::PlayerPrefs::SetInt(PrefKeys::GEMS_BALANCE,
-                                    engine::PlayerPrefs::GetInt(PrefKeys::GEMS_BALANCE) + START_FREE_GEMS);
+    if (!StartGiftPresenter()) {
+        engine::Log::Warning("gems: nothing presents the start gift; it stays due");
+        return;
     }
-    engine::PlayerPrefs::SetInt(PrefKeys::RECEIVED_START_FREE_GEMS, 1);
+    const std::string title = Lang::Get("TITLE_RECEIVED_GEMS", ESheet::Interface);
+    {
+        engine::PlayerPrefs::Batch grant;  // the mark and the kept gems land together
+        StartGiftPresenter()(START_FREE_GEMS, title);
+        engine::PlayerPrefs::SetInt(PrefKeys::RECEIVED_START_FREE_GEMS, 1);
+    }
     engine::Log::Info("gems: start gift of {} granted", START_FREE_GEMS);
 }
 

@@ -40,8 +40,9 @@ public:
     };
     static LevelHooks& Level();
 
-    /// Shows the start gift and adds it when the player closes it. Set by the gems code; when
-    /// empty, the gift is added to the stored balance directly.
+    /// Shows the start gift and adds it when the player closes it. Set by the gems code. It runs
+    /// inside the store transaction that marks the gift as granted and must keep the amount
+    /// there (as gems still to arrive), so a kill while the window is open loses nothing.
     static std::function<void(int amount, const std::string& title)>& StartGiftPresenter();
 
     static void RegisterType();

@@ -14,6 +14,7 @@
 #include "game/economy/CurrencyInitializer.h"
 #include "game/economy/UITextGemsBalanceValue.h"
 #include "game/level/Level.h"
+#include "game/persistence/PrefKeys.h"
 
 namespace menus_test {
 namespace {
@@ -51,34 +52,44 @@ TEST_F(BalanceTest, ChangesWorkFromTheStoredValueAndAlwaysReport) {
         SCOPED_TRACE(c.what);
         PlayerPrefs::DeleteAll();
         MakeCurrency();
-        if (c.stored >= 0) PlayerPrefs::SetInt(game::CurrencyManager::GEMS_BALANCE_ID, c.stored);
+        if (c.stored >= 0) PlayerPrefs::SetInt(game::PrefKeys::GEMS_BALANCE, c.stored);
         std::vector<int> reported;
         auto sub = Gems().BalanceChanged.Subscribe([&](int v) { reported.push_back(v); });
         c.change(Gems());
         EXPECT_EQ(Gems().Value(), c.expected);
-        EXPECT_EQ(PlayerPrefs::GetInt(game::CurrencyManager::GEMS_BALANCE_ID), c.expected);
+        EXPECT_EQ(PlayerPrefs::GetInt(game::PrefKeys::GEMS_BALANCE), c.expected);
         EXPECT_EQ(reported, std::vector<int>{c.expected});
     }
 }
 
-TEST_F(BalanceTest, BadStoredValuesCountAsZeroAndStayUntilTheNextChange) {
-    for (const char* bad : {"-4", "lots"}) {
-        SCOPED_TRACE(bad);
+TEST_F(BalanceTest, BadStoredValuesCountAsTheNearestAmountAndStayUntilTheNextChange) {
+    struct Case {
+        const char* stored;
+        int countsAs;
+        int afterAddingTwo;
+    };
+    const Case cases[] = {
+        {"-4", 0, 2},
+        {"lots", 0, 2},
+        {"9223372036854775807", INT32_MAX, INT32_MAX},  // written by another program
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
         PlayerPrefs::DeleteAll();
-        if (std::string(bad) == "-4")
+        if (std::string(c.stored) == "-4")
             PlayerPrefs::SetInt("gemsBalance", -4);
         else
-            PlayerPrefs::SetString("gemsBalance", bad);
+            PlayerPrefs::SetString("gemsBalance", c.stored);
         log.clear();
         MakeCurrency();
-        EXPECT_EQ(Gems().Value(), 0);
+        EXPECT_EQ(Gems().Value(), c.countsAs);
         Gems().UpdateBalance();
         Gems().UpdateBalance();
         EXPECT_EQ(LogCount("gemsBalance"), 1u) << "one line per bad value";
-        EXPECT_EQ(*PlayerPrefs::GetAsText("gemsBalance"), bad) << "not overwritten by reading";
+        EXPECT_EQ(*PlayerPrefs::GetAsText("gemsBalance"), c.stored) << "not overwritten by reading";
         Gems().Add(2);
-        EXPECT_EQ(Gems().Value(), 2);
-        EXPECT_EQ(PlayerPrefs::GetInt("gemsBalance"), 2);
+        EXPECT_EQ(Gems().Value(), c.afterAddingTwo);
+        EXPECT_EQ(PlayerPrefs::GetInt("gemsBalance"), c.afterAddingTwo);
     }
 }
 
@@ -181,6 +192,25 @@ TEST_F(BalanceTest, StartGiftArrivesWhenItsWindowIsClosedAndTheLabelsFollow) {
     EXPECT_EQ(Gems().Value(), 3);
     EXPECT_EQ(label->GetComponent<engine::ui::Text>()->GetText(), "3");
 
+    game::UIMainController::TryReceivedFreeGems();
+    Frames(2);
+    EXPECT_TRUE(Windows<game::CurrencyBalanceOperationWindow>().empty()) << "once per installation";
+}
+
+TEST_F(BalanceTest, AStartGiftWhoseWindowNeverClosedArrivesAtTheNextStart) {
+    game::UIMainController::TryReceivedFreeGems();
+    Seconds(0.55f);
+    ASSERT_EQ(Windows<game::CurrencyBalanceOperationWindow>().size(), 1u);
+    EXPECT_EQ(Gems().Value(), 0) << "the counter waits for the window";
+    // The run ends here, window open; the next one makes its manager over the same store.
+    MakeCurrency();
+    EXPECT_EQ(Gems().Value(), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt(game::PrefKeys::GEMS_BALANCE), 3);
+    EXPECT_FALSE(PlayerPrefs::HasKey(game::PrefKeys::GEMS_PENDING));
+    // The old window closing late adds nothing twice.
+    Press(Windows<game::CurrencyBalanceOperationWindow>()[0]->gameObject(), "Panel/OkButton");
+    Seconds(0.6f);
+    EXPECT_EQ(Gems().Value(), 3);
     game::UIMainController::TryReceivedFreeGems();
     Frames(2);
     EXPECT_TRUE(Windows<game::CurrencyBalanceOperationWindow>().empty()) << "once per installation";

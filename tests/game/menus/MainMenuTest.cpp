@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameController.h"
+#include "game/core/startup/UIMainController.h"
 #include "game/economy/CurrencyBalanceOperationWindow.h"
 #include "game/economy/CurrencyInitializer.h"
 #include "game/menus/CountryDataSO.h"
@@ -131,6 +132,56 @@ TEST_F(MainMenuTest, TutorialRewardIsAddedAtOnceAndAnnouncedOnlyAfterTheFirstLev
                 Child(windows[0]->gameObject(), "Panel/Title/TitleLabel")->GetComponent<engine::ui::Text>();
             EXPECT_EQ(title->GetText(), "Tutorial completed!");
         }
+    }
+}
+
+// Whenever a kill could come, the store holds each reward whole: marked as granted exactly when
+// its gems are kept (in the balance, or pending while their window is open).
+TEST_F(MainMenuTest, AKillAtAnyMomentKeepsEachRewardWhole) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void()> grant;
+        std::function<bool()> marked;
+        int gems;
+    };
+    const Case cases[] = {
+        {"start gift", [] {},
+         [this] {
+             game::UIMainController::TryReceivedFreeGems();
+             Seconds(0.55f);
+             ASSERT_EQ(GemWindows().size(), 1u);
+             Press(GemWindows()[0]->gameObject(), "Panel/OkButton");
+             Seconds(0.6f);
+         },
+         [] { return PlayerPrefs::GetInt(PrefKeys::RECEIVED_START_FREE_GEMS) > 0; }, 3},
+        {"level gem", [this] { Completed("Level3"); }, [this] { OpenMenu(); },
+         [] { return PlayerPrefs::GetInt(PrefKeys::RewardForCompletingLevelReceived(3)) == 1; }, 1},
+        {"tutorial gem",
+         [] {
+             PlayerPrefs::SetInt(PrefKeys::USE_HINT_FROM_TUTORIAL, 1);
+             PlayerPrefs::SetInt("Level1", 1);
+         },
+         [this] { OpenMenu(); },
+         [] { return PlayerPrefs::GetInt(PrefKeys::USE_HINT_FROM_TUTORIAL) == 0; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.prepare();
+        std::vector<std::string> torn;
+        PlayerPrefs::SetCommitListener([&] {
+            const int kept = PlayerPrefs::GetInt(PrefKeys::GEMS_BALANCE) + PlayerPrefs::GetInt(PrefKeys::GEMS_PENDING);
+            if (kept != (c.marked() ? c.gems : 0))
+                torn.push_back(std::string(c.marked() ? "marked" : "not marked") + " with " + std::to_string(kept));
+        });
+        c.grant();
+        PlayerPrefs::SetCommitListener(nullptr);
+        EXPECT_TRUE(torn.empty()) << "a kill could leave the reward " << (torn.empty() ? "" : torn[0]);
+        EXPECT_TRUE(c.marked());
+        EXPECT_EQ(Gems(), c.gems);
+        EXPECT_FALSE(PlayerPrefs::HasKey(PrefKeys::GEMS_PENDING));
     }
 }
 
