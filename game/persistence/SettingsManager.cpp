@@ -117,7 +117,10 @@ void SettingsManager::SwitchQuality() {
 
 void SettingsManager::SaveSettings() {
     const SettingsData data{_quality, _tactileResponse, _soundOn, _musicOn};
+    // Settings this build writes carry the mark that their vibration flag counts as stored.
+    PlayerPrefs::Batch save;
     PlayerPrefs::SetString(SETTINGS_KEY, data.ToJson());
+    PlayerPrefs::SetInt(PrefKeys::FIRST_START, 1);
 }
 
 }  // namespace game

@@ -90,8 +90,8 @@ TEST_F(SettingsManagerTest, SaveWritesTheCompactTextAndTheNextRunReadsItBack) {
     s->SetSoundOn(false);
     s->SaveSettings();
     EXPECT_EQ(PlayerPrefs::GetString("Settings"), R"({"Quality":0,"TactileResponse":false,"SoundOn":false,"MusicOn":false})");
-    PlayerPrefs::SetInt(PrefKeys::FIRST_START, 1);
-    s = Run();
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::FIRST_START), 1) << "what this build saves counts as it is";
+    s = Run();  // a new player's vibration-off holds at the next start
     EXPECT_EQ(s->Quality(), 0);
     EXPECT_FALSE(s->TactileResponse());
     EXPECT_FALSE(s->SoundOn());
