@@ -1,37 +1,27 @@
 #include "game/inventory/InventoryGates.h"
 
+#include "game/inventory/DragItemTarget.h"
 #include "game/level/TutorialManager.h"
+
+#include <string_view>
 
 namespace game {
 
-namespace {
-bool TutorialRuns() {
-    auto* tm = TutorialManager::Instance();
-    return tm && tm->IsTutorialActive();
-}
-}  // namespace
-
-InventoryGates& InventoryGates::Get() {
-    static InventoryGates gates;
-    return gates;
-}
-
 bool InventoryGates::CanUseItem(const engine::Object* target) {
-    if (!TutorialRuns()) return true;
-    auto& g = Get();
-    return !g.canUseItem || g.canUseItem(target);
+    auto* tm = TutorialManager::Instance();
+    return !tm || tm->CanUseItem(dynamic_cast<const DragItemTarget*>(target));
 }
 
 bool InventoryGates::CanClickInventoryButton() {
-    if (!TutorialRuns()) return true;
-    auto& g = Get();
-    return !g.canClickInventoryButton || g.canClickInventoryButton();
+    auto* tm = TutorialManager::Instance();
+    return !tm || tm->CanClickInventoryButton();
 }
 
 bool InventoryGates::IsCellTapBlocked() {
-    if (!TutorialRuns()) return false;
-    auto& g = Get();
-    return !(g.isInventoryTapStep && g.isInventoryTapStep());
+    auto* tm = TutorialManager::Instance();
+    if (!tm || !tm->IsTutorialActive()) return false;
+    auto* step = tm->CurrentTutorial()->CurrentStep();
+    return !(step && std::string_view(step->TypeName()) == "TutorialStepClickInventory");
 }
 
 }  // namespace game

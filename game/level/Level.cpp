@@ -52,7 +52,7 @@ void Level::Play() {
     auto& h = Hooks();
     if (h.clearInventoryBar) h.clearInventoryBar();
     if (h.clearPuzzles) h.clearPuzzles();
-    if (h.clearTutorialText) h.clearTutorialText();
+    if (h.changeTutorialText) h.changeTutorialText({}, CharacterMood::None, false, {0.0f, 0.0f});
     _inventorySubscriptions.clear();
     _inventorySubscriptions.push_back(
         _inventory.OnAddItem.Subscribe([](int slot, const LevelInventory::Item& item) {
@@ -127,25 +127,37 @@ void Level::StopActivePuzzle() {
     if (Hooks().hideActivePuzzle) Hooks().hideActivePuzzle();
 }
 
-void Level::StartTutorial(engine::Ref<engine::Component> tutorial) {
-    auto* t = tutorial.Get();
-    if (!t) return;
+namespace {
+Tutorial* AsTutorial(engine::Component* c) {
+    auto* t = dynamic_cast<Tutorial*>(c);
+    if (c && !t) engine::Log::Error("StartTutorial: {} is not a tutorial", c->TypeName());
+    return t;
+}
+}  // namespace
+
+void Level::StartTutorial(engine::Ref<engine::Component> tutorialRef) {
+    Tutorial* tutorial = AsTutorial(tutorialRef.Get());
+    if (!tutorial) return;
+    tutorial->SetStartStepIndex(-1);
     auto* current = CurrentCameraFocusTarget();
     bool listed = false;
     if (current)
-        for (auto& r : current->tutorials) listed = listed || r.Get() == t;
-    if (!listed) {
+        for (auto& r : current->tutorials) listed = listed || r.Get() == tutorial;
+    if (listed) {
+        // The camera is already where a first camera-movement step would take it.
+        TutorialStep* first = nullptr;
+        if (tutorial->TryGetStep(first, 0) && std::string_view(first->TypeName()) == "TutorialStepCameraMovement")
+            tutorial->SetStartStepIndex(0);
+    } else {
         for (auto& target : _focusStack)
             if (auto* ft = target.Get()) ft->EndFocus();
         _focusStack.clear();
     }
-    auto* manager = TutorialManager::CreateInstance(false);
-    if (manager->prepareTutorial) manager->prepareTutorial(t, listed);
-    manager->StartTutorial(t);
+    TutorialManager::CreateInstance(false)->StartTutorial(tutorial);
 }
 
 void Level::StartTutorialNoZoomOut(engine::Ref<engine::Component> tutorial) {
-    if (auto* t = tutorial.Get()) TutorialManager::CreateInstance(false)->StartTutorial(t);
+    if (auto* t = AsTutorial(tutorial.Get())) TutorialManager::CreateInstance(false)->StartTutorial(t);
 }
 
 void Level::ShowHints() {

@@ -3,7 +3,9 @@
 // puzzle controller, hints, sound, vibration, achievements and the rewarded advert. Those
 // subsystems install their parts at start-up; an empty slot does nothing (or logs), so a level
 // also plays with none of them present (tests, the validator).
+#include "engine/core/Math.h"
 #include "engine/event/Event.h"
+#include "game/level/CharacterMood.h"
 
 #include <functional>
 #include <memory>
@@ -48,7 +50,12 @@ struct LevelHooks {
     /// The inventory bar follows the level's inventory: (slot, item).
     std::function<void(int, const std::shared_ptr<engine::DataAsset>&)> inventoryBarAdd;
     std::function<void(int, const std::shared_ptr<engine::DataAsset>&)> inventoryBarRemove;
-    std::function<void()> clearTutorialText;
+    /// The guide's speech panel: text (empty hides it), mood, big figure, panel position.
+    std::function<void(const std::string&, CharacterMood, bool, engine::Vector2)> changeTutorialText;
+    /// true: EnableHintButton (which also hides the stop-hint button); false: DisableHintButton.
+    std::function<void(bool)> enableHintButton;
+    std::function<void()> enableStopHintButton;
+    std::function<void()> disableInventoryButton;
     std::function<void(const std::string& windowId)> openWindow;
 
     // scene controller
@@ -61,6 +68,8 @@ struct LevelHooks {
     std::function<void()> hideActivePuzzle;
     std::function<void()> clearPuzzles;
     std::function<bool()> isPuzzleCompleting;
+    /// A tutorial starts: the open puzzle goes back to its first position.
+    std::function<void()> restartActivePuzzle;
 
     // hints
     std::function<void()> showHint;

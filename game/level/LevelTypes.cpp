@@ -59,6 +59,14 @@ void RegisterTypes() {
     TweenMovement::RegisterType();
     TweenRotation::RegisterType();
     TweenScaling::RegisterType();
+    engine::meta::Enum<CharacterMood>("CharacterMood")
+        .Value("None", CharacterMood::None)
+        .Value("Happy", CharacterMood::Happy)
+        .Value("Normal", CharacterMood::Normal)
+        .Value("Sad", CharacterMood::Sad);
+    TutorialStep::RegisterType();
+    Tutorial::RegisterType();
+    StartTutorial::RegisterType();
     engine::meta::Class<TutorialManager>("TutorialManager").Base<engine::Component>().NoFactory();
 }
 

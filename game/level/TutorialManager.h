@@ -1,11 +1,11 @@
 #pragma once
-// The level's tutorial runner as the level runtime asks it: whether a tutorial runs and which
-// input it lets through. This one runs no steps of its own; while no tutorial runs every gate
-// allows everything. The tutorial subsystem drives it through the hooks below.
+// The level's tutorial runner: at most one tutorial at a time, and the answer, for every input
+// path of the level, whether the input is allowed now. While no tutorial runs every gate allows
+// everything and the camera is not locked.
 #include "engine/core/Ref.h"
+#include "engine/event/Event.h"
 #include "game/core/MonoSingleton.h"
-
-#include <functional>
+#include "game/level/Tutorial.h"
 
 namespace game {
 
@@ -13,43 +13,38 @@ class TutorialManager : public MonoSingleton<TutorialManager> {
 public:
     const char* TypeName() const override { return "TutorialManager"; }
 
+    Tutorial* CurrentTutorial() const { return _current.Get(); }
     bool IsTutorialActive() const { return static_cast<bool>(_current); }
-    engine::Component* CurrentTutorial() const { return _current.Get(); }
-    /// The opening tutorial of the first level: focus changes keep the HUD as it is.
-    bool IsStartTutorial() const { return IsTutorialActive() && _isStartTutorial; }
+    /// The level's opening lesson runs.
+    bool IsStartTutorial() const;
+    /// A tutorial runs and its current step does not let the camera rotate.
+    bool IsCameraMovementLocked() const;
 
-    void StartTutorial(engine::Component* tutorial, bool isStartTutorial = false);
+    void StartTutorial(Tutorial* tutorial);
     void StopTutorial();
-
-    // Input gates (all true while no tutorial runs)
-    bool CanClick(const engine::Object* target) const;
-    bool CanSwipe(const engine::Object* target) const;
-    bool IsCameraMovementLocked() const { return IsTutorialActive() && lockCamera; }
-    bool ShouldLockCameraMovementX() const { return IsTutorialActive() && lockCameraX; }
-    bool ShouldLockCameraMovementY() const { return IsTutorialActive() && lockCameraY; }
-    /// Whether the running step lets the HUD back button show.
-    bool StepEnablesBackButton() const { return !IsTutorialActive() || stepEnablesBackButton; }
-
+    void OnExitFromLevel() { StopTutorial(); }
     void OnBackButtonClick();
     void OnHintButtonClick();
-    void OnExitFromLevel();
 
-    /// Called by Level before a tutorial starts: keepFocus is true when the current focus
-    /// target lists the tutorial (a tutorial whose first step moves the camera then begins with
-    /// its second step; otherwise with its first).
-    std::function<void(engine::Component* tutorial, bool keepFocus)> prepareTutorial;
-    /// Gate answers while a tutorial runs (null: allow).
-    std::function<bool(const engine::Object*)> allowClick;
-    std::function<bool(const engine::Object*)> allowSwipe;
-    bool lockCamera = false;
-    bool lockCameraX = false;
-    bool lockCameraY = false;
-    bool stepEnablesBackButton = true;
-    int backPresses = 0;
+    bool CanClick(const Clickable* clickable) const;
+    bool CanSwipe(const Swipeable* swipeable) const;
+    bool CanUseItem(const DragItemTarget* target) const;
+    bool CanClickInventoryButton() const;
+    bool CanClickPuzzleItem(const Puzzles::Common::BasePuzzleItem* item) const;
+    bool ShouldLockCameraMovementX() const;
+    bool ShouldLockCameraMovementY() const;
+    bool ShouldBlockCameraOnNextStep() const;
+    /// Whether the running step lets the HUD back button show.
+    bool StepEnablesBackButton() const;
+
+    /// Raised after a tutorial has completed and the HUD buttons are back (hints, the bot).
+    engine::Event<Tutorial*> OnTutorialFinished;
 
 private:
-    engine::Ref<engine::Component> _current;
-    bool _isStartTutorial = false;
+    void OnTutorialCompleted();
+
+    engine::Ref<Tutorial> _current;
+    engine::Subscription _completeSubscription;
 };
 
 }  // namespace game

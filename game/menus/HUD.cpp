@@ -87,6 +87,19 @@ void HUD::InstallLevelHooks() {
                 hud->EnableHintButton();
             }
         };
+    if (!h.enableHintButton)
+        h.enableHintButton = [](bool on) {
+            if (HUD* hud = Current()) on ? hud->EnableHintButton() : hud->DisableHintButton();
+        };
+    if (!h.enableStopHintButton)
+        h.enableStopHintButton = [] {
+            if (HUD* hud = Current()) hud->EnableStopHintButton();
+        };
+    if (!h.disableInventoryButton)
+        h.disableInventoryButton = [] {
+            HUD* hud = Current();
+            if (auto* bar = hud ? dynamic_cast<IInventoryBar*>(hud->Inventory()) : nullptr) bar->DisableInventoryButton();
+        };
     if (!h.hudLevelCompleted)
         h.hudLevelCompleted = [] {
             if (HUD* hud = Current()) hud->OnLevelCompleted();

@@ -250,11 +250,6 @@ void Puzzle::RegisterType() {
         .Value("Undefined", PuzzleState::Undefined)
         .Value("Completed", PuzzleState::Completed)
         .Value("Failed", PuzzleState::Failed);
-    engine::meta::Enum<CharacterMood>("PuzzleCharacterMood")
-        .Value("None", CharacterMood::None)
-        .Value("Happy", CharacterMood::Happy)
-        .Value("Normal", CharacterMood::Normal)
-        .Value("Sad", CharacterMood::Sad);
     engine::meta::Struct<PuzzleTutorialSet>("PuzzleTutorialSet")
         .Field("tutorialText", &PuzzleTutorialSet::tutorialText)
         .Field("tutorialPanelAnchoredPosition", &PuzzleTutorialSet::tutorialPanelAnchoredPosition)

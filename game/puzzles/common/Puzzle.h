@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/meta/DataAsset.h"
 #include "engine/routine/Routine.h"
+#include "game/level/CharacterMood.h"
 #include "game/puzzles/common/PuzzleCountdown.h"
 #include "game/puzzles/common/PuzzleLives.h"
 #include "game/puzzles/common/PuzzleState.h"
@@ -26,7 +27,7 @@ namespace Puzzles::Common {
 class PuzzleItem;
 class PuzzlePlace;
 
-enum class CharacterMood : int32_t { None = 0, Happy = 1, Normal = 2, Sad = 3 };
+using game::CharacterMood;
 
 struct PuzzleTutorialSet {
     std::string tutorialText;  ///< key in the "Character" sheet

@@ -36,6 +36,10 @@ void PuzzlesController::Init() {
         auto* active = self ? self->ActivePuzzle() : nullptr;
         return active && active->IsCompleting();
     };
+    h.restartActivePuzzle = [] {
+        auto* self = Instance();
+        if (auto* active = self ? self->ActivePuzzle() : nullptr) active->Restart();
+    };
 }
 
 void PuzzlesController::OnDestroy() {
@@ -46,6 +50,7 @@ void PuzzlesController::OnDestroy() {
     h.hideActivePuzzle = nullptr;
     h.clearPuzzles = nullptr;
     h.isPuzzleCompleting = nullptr;
+    h.restartActivePuzzle = nullptr;
 }
 
 bool PuzzlesController::IsScenePuzzle(Puzzle* templ) { return templ != nullptr; }

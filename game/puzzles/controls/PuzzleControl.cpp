@@ -13,6 +13,7 @@
 #include "game/audio/Vibration.h"
 #include "game/level/TutorialManager.h"
 #include "game/puzzles/common/Puzzle.h"
+#include "game/puzzles/common/PuzzleItem.h"
 
 #include <cmath>
 
@@ -41,7 +42,7 @@ void PlayTick(const std::shared_ptr<engine::AudioClip>& clip, bool vibrate) {
 bool TutorialAllows(const engine::Object* target) {
     if (!Common::IsTutorialActive()) return true;
     auto* tm = game::TutorialManager::Instance();
-    return !tm || tm->CanClick(target);
+    return !tm || tm->CanClickPuzzleItem(dynamic_cast<const Common::BasePuzzleItem*>(target));
 }
 
 }  // namespace detail

@@ -74,7 +74,7 @@ void FifteenPuzzleItem::Click(Puzzles::Common::IInteract&) { Click(); }
 void FifteenPuzzleItem::Click() {
     if (Puzzles::Common::IsTutorialActive()) {
         auto* tm = TutorialManager::Instance();
-        if (tm && !tm->CanClick(this)) return;
+        if (tm && !tm->CanClickPuzzleItem(this)) return;
     }
     if (!InputAllowed()) return;
     OnClick.Invoke(this);

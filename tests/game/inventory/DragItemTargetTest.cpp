@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/inventory/DragItemTarget.h"
 #include "game/level/CameraFocusTarget.h"
+#include "../level/GateStep.h"
 
 using namespace game;
 using inventory_test::LoadItem;
@@ -106,9 +107,10 @@ TEST_F(DragItemTargetTest, TheRunningTutorialDecidesItemUse) {
     int received = 0;
     auto* allowed = MakeTarget(false, &received);
     auto* other = MakeTarget(false, &received);
-    InventoryGates::Get().canUseItem = [allowed](const engine::Object* target) { return target == allowed; };
+    auto* lesson = MakeGateTutorial("Lesson");
+    GateAt(lesson, 0)->useItem = [allowed](const DragItemTarget* target) { return target == allowed; };
     EXPECT_TRUE(other->DragItem(LoadItem("shed_key"))) << "no tutorial runs: every target may take items";
-    tutorials->StartTutorial(tutorials);
+    tutorials->StartTutorial(lesson);
     EXPECT_FALSE(other->DragItem(LoadItem("shed_key")));
     EXPECT_TRUE(allowed->DragItem(LoadItem("shed_key")));
     EXPECT_EQ(received, 2);

@@ -82,7 +82,6 @@ protected:
         AssetDatabase::Get().AddRoot(BQ_TEST_CONTENT_DIR);
         Runtime::Get().SetActiveScene(Runtime::Get().CreateScene("InventoryWorld"));
         game::ResetHooks();
-        game::InventoryGates::Reset();
     }
     void TearDown() override {
         using namespace engine;
@@ -93,7 +92,6 @@ protected:
         ui::EventSystem::Current().Reset();
         CameraInput::ResetAxisProvider();
         game::ResetHooks();
-        game::InventoryGates::Reset();
         AssetDatabase::Get().RemoveRoot(BQ_TEST_CONTENT_DIR);
         AssetDatabase::Get().Clear();
         Time::SetTimeScale(1.0f);

@@ -6,6 +6,7 @@
 #include "game/inventory/InvetoryHintKill.h"
 #include "game/inventory/ItemAudio.h"
 #include "game/level/Clickable.h"
+#include "../level/GateStep.h"
 
 using namespace game;
 
@@ -52,8 +53,9 @@ TEST_F(ItemComponentsTest, PieceSoundPlaysOnItsStateUnlessSilencedOrForbidden) {
     EXPECT_FALSE(audio->ShouldPlay(1));
 
     auto* tutorial = TutorialManager::CreateInstance(false);
-    tutorial->StartTutorial(tutorial);
-    tutorial->allowClick = [clickable](const engine::Object* target) { return target != clickable; };
+    auto* lesson = MakeGateTutorial("Lesson");
+    GateAt(lesson, 0)->click = [clickable](const Clickable* target) { return target != clickable; };
+    tutorial->StartTutorial(lesson);
     EXPECT_FALSE(audio->ShouldPlay(2)) << "the tutorial forbids tapping this piece";
     tutorial->StopTutorial();
     EXPECT_TRUE(audio->ShouldPlay(2));

@@ -14,6 +14,7 @@
 #include "game/inventory/UISpriteItem.h"
 #include "game/level/InputManager.h"
 #include "game/localization/Lang.h"
+#include "../level/GateStep.h"
 
 #include <random>
 
@@ -152,6 +153,12 @@ TEST_F(UIInventoryTest, NamesShowForThreeSecondsAfterTheLastTapAndOneAtATime) {
     EXPECT_FALSE(Find("Canvas/Inventory/Container/Scroll/Content/key_blade/Name/NameBackground")->ActiveSelf());
 }
 
+/// The one step kind during which a tap on a cell counts.
+class ClickInventoryStep : public GateStep {
+public:
+    const char* TypeName() const override { return "TutorialStepClickInventory"; }
+};
+
 TEST_F(UIInventoryTest, CloseUpAndTapEventsUnlessATutorialStepForbidsThem) {
     const int map = Add("map");
     int clicks = 0;
@@ -160,13 +167,13 @@ TEST_F(UIInventoryTest, CloseUpAndTapEventsUnlessATutorialStepForbidsThem) {
     ASSERT_NE(closeUp, nullptr);
 
     auto* tutorials = TutorialManager::CreateInstance(false);
-    tutorials->StartTutorial(tutorials);
+    tutorials->StartTutorial(MakeGateTutorial("Lesson"));
     Tap(CellCentre(map));
     EXPECT_TRUE(bar->Items().at(map)->IsNameShown()) << "the name shows even when the tap is blocked";
     EXPECT_FALSE(closeUp->gameObject()->ActiveSelf());
     EXPECT_EQ(clicks, 0);
 
-    InventoryGates::Get().isInventoryTapStep = [] { return true; };
+    tutorials->StartTutorial(MakeGateTutorial<Tutorial, ClickInventoryStep>("TapCell"));
     Tap(CellCentre(map));
     EXPECT_TRUE(closeUp->gameObject()->ActiveSelf());
     EXPECT_EQ(closeUp->Picture()->GetSprite(), LoadItem("map")->OnClickSprite);

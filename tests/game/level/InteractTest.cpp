@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/level/IDragItemTarget.h"
 #include "game/level/InteractManager.h"
+#include "GateStep.h"
 
 using namespace engine;
 using namespace game;
@@ -120,8 +121,7 @@ TEST_F(InteractTest, TutorialGateBlocksTaps) {
     int taps = 0;
     auto* c = MakeClickable("Drawer", {0, 0, 0}, &taps);
     auto* tutorial = TutorialManager::Instance();
-    tutorial->StartTutorial(c);
-    tutorial->allowClick = [](const Object*) { return false; };
+    tutorial->StartTutorial(MakeGateTutorial("Lesson"));
     Tap(centre);
     EXPECT_EQ(taps, 0);
     tutorial->StopTutorial();

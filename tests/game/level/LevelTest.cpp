@@ -5,6 +5,7 @@
 #include "game/level/LevelCheck.h"
 #include "game/level/SceneItem.h"
 #include "game/persistence/PrefKeys.h"
+#include "GateStep.h"
 
 using namespace engine;
 using namespace game;
@@ -19,7 +20,10 @@ public:
     void ShowRewardedVideo() override { ++shown; }
 };
 
-class TutorialStub : public Component {};
+class CameraMoveStep : public GateStep {
+public:
+    const char* TypeName() const override { return "TutorialStepCameraMovement"; }
+};
 
 bool On(CameraFocusTarget* t) {
     return t->GetComponent<Clickable>()->Enabled;
@@ -112,36 +116,44 @@ TEST_F(LevelFixture, BackPressDuringTutorialOrPuzzleEnd) {
     EXPECT_TRUE(level->IsFocused()) << "a puzzle finishing swallows the press";
 
     completing = false;
-    auto* tutorial = GameObject::Create("Tutorial")->AddComponent<TutorialStub>();
+    auto* tutorial = MakeGateTutorial("Tutorial");
     TutorialManager::Instance()->StartTutorial(tutorial);
+    Take();
     level->OnBackButtonClick();
     EXPECT_TRUE(level->IsFocused());
-    EXPECT_EQ(TutorialManager::Instance()->backPresses, 1) << "during a tutorial the press goes only to it";
+    EXPECT_EQ(GateAt(tutorial, 0)->backPresses, 1) << "during a tutorial the press goes only to it";
     EXPECT_EQ(Take(), V{});
 }
 
 TEST_F(LevelFixture, TutorialKeepsFocusOnlyWhenTheTargetListsIt) {
     auto* level = MakeLevel();
-    auto* listed = GameObject::Create("Listed")->AddComponent<TutorialStub>();
-    auto* other = GameObject::Create("Other")->AddComponent<TutorialStub>();
+    // The listed tutorial opens with a camera move, which the focus has already made.
+    auto* listedRoot = GameObject::Create("Listed");
+    for (int i = 0; i < 2; ++i) {
+        auto* child = GameObject::Create("step");
+        child->transform()->SetParent(listedRoot->transform(), false);
+        i == 0 ? static_cast<TutorialStep*>(child->AddComponent<CameraMoveStep>()) : child->AddComponent<GateStep>();
+    }
+    auto* listed = listedRoot->AddComponent<Tutorial>();
+    auto* other = MakeGateTutorial("Other", 2);
     auto* a = MakeTarget("A", false);
     a->tutorials.emplace_back(listed);
     level->Focus(a);
     Take();
-    std::vector<bool> keptFocus;
-    TutorialManager::Instance()->prepareTutorial = [&](Component*, bool keep) { keptFocus.push_back(keep); };
 
     level->StartTutorial(listed);
     EXPECT_EQ(level->CurrentCameraFocusTarget(), a);
     EXPECT_TRUE(a->GetCamera()->Enabled());
     EXPECT_EQ(TutorialManager::Instance()->CurrentTutorial(), listed);
+    EXPECT_EQ(listed->StartStepIndex(), 0);
+    EXPECT_EQ(listed->StepIndex(), 1) << "the camera move is passed over";
+    Take();
 
     level->StartTutorial(other);
     EXPECT_FALSE(level->IsFocused());
     EXPECT_FALSE(a->GetCamera()->Enabled());
-    EXPECT_EQ(Take(), V{}) << "the stack is cleared without HUD changes";
     EXPECT_EQ(TutorialManager::Instance()->CurrentTutorial(), other);
-    EXPECT_EQ(keptFocus, (std::vector<bool>{true, false})) << "the tutorial learns where it starts";
+    EXPECT_EQ(other->StepIndex(), 0) << "any other tutorial runs from its first step";
 }
 
 struct CompletionCase {
