@@ -99,6 +99,16 @@ TEST_F(RemoteServicesTest, AdvertTimerKeepsWhatIsLeftWhenTheRunEnds) {
     EXPECT_EQ(PlayerPrefs::GetInt("WatchAdsTimerValue"), before - 2);
 }
 
+TEST_F(RemoteServicesTest, AdvertTimerWaitsAtMostADayWhateverTheStoreHolds) {
+    ASSERT_TRUE(game::JsonLoader::SetBaseAddress("http://127.0.0.1:" +
+                                                 std::to_string(LocalHttpServer::RefusedPort())));
+    PlayerPrefs::SetInt("WatchAdsTimerValue", INT32_MAX);
+    auto* timer = engine::GameObject::Create("WatchAdsTimer")->AddComponent<game::WatchAdsTimer>();
+    Run(timer->Initialize());
+    EXPECT_LE(timer->CurrentValueSeconds(), game::WatchAdsData::MaxDelaySeconds);
+    EXPECT_GE(timer->CurrentValueSeconds(), game::WatchAdsData::MaxDelaySeconds - 10);
+}
+
 TEST_F(RemoteServicesTest, MoreGamesKeepsTheLinkWhenThePictureFails) {
     LocalHttpServer server;
     // The picture's https address reaches a server that speaks plain http: the download fails.
