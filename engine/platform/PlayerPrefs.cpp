@@ -36,6 +36,7 @@ struct Store {
     PrefsFile file;
     Mode mode = Mode::Memory;
     bool readOnly = false;  // Deferred, with the file's values read
+    bool fileRead = false;  // the values this run started from came from the file
     prefs::Values values;
     Changes unsaved;
     Changes batch;
@@ -86,37 +87,50 @@ void Committed(Store& s) {
     if (s.commitListener) s.commitListener();
 }
 
-// Opens the file for writing, moving a damaged one aside. On success the file's values, with
-// the changes still waiting laid over them, become the store's values and the changes are written.
+size_t Count(const Changes& c) { return c.values.size() + (c.wipe ? 1 : 0); }
+
+// Opens the file for writing, moving a damaged one aside, and writes what waits:
+// - a run that read the file lays its changes over the file's values;
+// - a run that never read it (it played from defaults) must not overwrite the player's values
+//   with ones worked out from defaults, nor apply a wipe decided on them: a file with values
+//   replaces the run's, an empty or fresh one takes all of them.
 bool Connect(Store& s, int busyTimeoutMs, bool atStart, std::string& why) {
     prefs::Values fileValues;
     OpenResult result = s.file.Open(s.path, busyTimeoutMs, fileValues, why);
-    bool fresh = false;
     if (result == OpenResult::Damaged) {
         if (!MoveAside(s.path, why)) return false;
         result = s.file.Open(s.path, busyTimeoutMs, fileValues, why);
-        fresh = true;
     }
     if (result != OpenResult::Ok) return false;
     ReportSkipped(s, s.file.SkippedRows());
     Changes toWrite;
-    if (fresh && !atStart) {
-        // What this run holds is all that is left of the old file: write all of it.
+    size_t dropped = 0;
+    if (atStart || s.fileRead) {
+        toWrite = std::move(s.unsaved);
+        toWrite.ApplyTo(fileValues);
+        s.values = std::move(fileValues);
+    } else if (fileValues.empty()) {
         toWrite.wipe = true;
         for (const auto& [key, value] : s.values) toWrite.values.emplace(key, value);
     } else {
-        toWrite = std::move(s.unsaved);
+        dropped = Count(s.unsaved);
+        for (const auto& [key, value] : s.pinned) toWrite.values.insert_or_assign(key, value);
         toWrite.ApplyTo(fileValues);
         s.values = std::move(fileValues);
     }
     if (!s.file.Write(toWrite, why)) {
-        s.unsaved = std::move(toWrite);
+        if (atStart || s.fileRead) s.unsaved = std::move(toWrite);
         s.file.Close();
         return false;
     }
+    if (dropped > 0)
+        Log::Warning("Preferences: {} can be read now; its values replace the {} changes this run made from "
+                     "defaults",
+                     s.path, dropped);
     s.unsaved = {};
     s.mode = Mode::Writing;
     s.readOnly = false;
+    s.fileRead = true;
     return true;
 }
 
@@ -125,10 +139,10 @@ void Retry(Store& s, bool now) {
     const Clock::time_point t = Clock::now();
     if (!now && t - s.lastTry < kRetryInterval) return;
     s.lastTry = t;
-    const size_t waiting = s.unsaved.values.size() + (s.unsaved.wipe ? 1 : 0);
+    const size_t waiting = Count(s.unsaved);
     std::string why;
     if (!Connect(s, kRetryBusyTimeoutMs, false, why)) return;
-    Log::Info("Preferences: {} takes writes again; {} waiting changes written", s.path, waiting);
+    Log::Info("Preferences: {} takes writes again ({} waiting changes)", s.path, waiting);
     Committed(s);
 }
 
@@ -183,6 +197,7 @@ void Reset(Store& s) {
     s.path.clear();
     s.mode = Mode::Memory;
     s.readOnly = false;
+    s.fileRead = false;
     s.warnedWrite = false;
 }
 }  // namespace
@@ -205,6 +220,7 @@ void PlayerPrefs::Open(const std::string& directory) {
     int skipped = 0;
     if (fs::exists(s.path, ec) && PrefsFile::ReadOnly(s.path, s.values, readWhy, skipped) == OpenResult::Ok) {
         s.readOnly = true;
+        s.fileRead = true;
         ReportSkipped(s, skipped);
         Log::Warning("Preferences: cannot write {} ({}); read it as it is, playing on from memory and trying "
                      "to write again later",
@@ -227,8 +243,8 @@ void PlayerPrefs::Close() {
     if (s.mode == Mode::Deferred && !s.unsaved.Empty()) {
         Retry(s, true);
         if (s.mode == Mode::Deferred)
-            Log::Error("Preferences: {} changes of this run could not be written to {}",
-                       s.unsaved.values.size() + (s.unsaved.wipe ? 1 : 0), s.path);
+            Log::Error("Preferences: could not write this run's last changes to {} ({} waiting)", s.path,
+                       Count(s.unsaved));
     }
     Reset(s);
     s.pinned.clear();

@@ -255,7 +255,7 @@ protected:
     fs::path file;
 };
 
-TEST_F(UnavailableStoreTest, LockedPastTheTimeOutPlaysFromMemoryAndWritesOnceFree) {
+TEST_F(UnavailableStoreTest, LockedPastTheTimeOutPlaysFromDefaultsAndTakesTheFileOnceFree) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other,
@@ -267,7 +267,9 @@ TEST_F(UnavailableStoreTest, LockedPastTheTimeOutPlaysFromMemoryAndWritesOnceFre
     EXPECT_TRUE(PlayerPrefs::IsInMemory());
     EXPECT_FALSE(PlayerPrefs::IsReadOnly()) << "a locked file cannot even be read";
     EXPECT_EQ(LogLines("Preferences:"), 1u);
-    PlayerPrefs::SetInt("Level1", 1);
+    // What a run decides from defaults: a progress wipe, a balance worked out from nothing.
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("gemsBalance", 1);
     PlayerPrefs::Save();
     EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
 
@@ -275,8 +277,9 @@ TEST_F(UnavailableStoreTest, LockedPastTheTimeOutPlaysFromMemoryAndWritesOnceFre
     PlayerPrefs::Save();
     EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
     EXPECT_FALSE(PlayerPrefs::IsInMemory());
-    EXPECT_EQ(PlayerPrefs::GetInt("gemsBalance"), 7) << "the file's values come back";
-    EXPECT_EQ(PlayerPrefs::GetInt("Level1"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("gemsBalance"), 7) << "the file's values replace the run's";
+    EXPECT_TRUE(Log::Contains("its values replace the"));
+    PlayerPrefs::SetInt("Level1", 1);  // and from now on writes go through
     ExpectKeptWith({{"gemsBalance", 7}, {"Level1", 1}});
 }
 
