@@ -177,19 +177,47 @@ private:
     mutable bool _lookupValid = false;
 };
 
-/// Cells in rows and columns; a cell's neighbours are the four beside it.
+/// The layout numbers grid and hex fields share: cell size, spacing, offset and columns.
 template <typename TCell, typename TItem>
-class GridField : public Field<TCell, TItem> {
+class LaidOutField : public Field<TCell, TItem> {
 public:
     using Field<TCell, TItem>::CellAt;
     int32_t Columns() const { return _fixedColumns > 0 ? _fixedColumns : _columns; }
     void SetColumns(int32_t value) { _fixedColumns = value; }
+    TCell* CellAt(glm::ivec2 pos) const { return this->CellAtPos(pos); }
+
+    template <typename Reg>
+    static void DescribeFields(Reg& cls) {
+        Field<TCell, TItem>::DescribeFields(cls);
+        cls.Field("_cellWidth", &LaidOutField::_cellWidth)
+            .Field("_cellHeight", &LaidOutField::_cellHeight)
+            .Field("_spaceX", &LaidOutField::_spaceX)
+            .Field("_spaceY", &LaidOutField::_spaceY)
+            .Field("_offsetX", &LaidOutField::_offsetX)
+            .Field("_offsetY", &LaidOutField::_offsetY)
+            .Field("_fixedColumns", &LaidOutField::_fixedColumns)
+            .Field("_columns", &LaidOutField::_columns);
+    }
+
+protected:
+    int32_t _cellWidth = 100, _cellHeight = 100;
+    int32_t _spaceX = 0, _spaceY = 0, _offsetX = 0, _offsetY = 0;
+    int32_t _fixedColumns = 0, _columns = 0;
+};
+
+/// Cells in rows and columns; a cell's neighbours are the four beside it.
+template <typename TCell, typename TItem>
+class GridField : public LaidOutField<TCell, TItem> {
+    using Base = LaidOutField<TCell, TItem>;
+
+public:
+    using Base::CellAt;
+    using Base::Columns;
     int32_t Rows() const {
         const int32_t columns = Columns();
         return columns > 0 ? (this->CellCount() + columns - 1) / columns : 0;
     }
 
-    TCell* CellAt(glm::ivec2 pos) const { return this->CellAtPos(pos); }
     /// Left, right, the row above, the row below; cells off the field are left out.
     CellNeighbours<TCell> Neighbours(const TCell* cell) const {
         CellNeighbours<TCell> out;
@@ -216,41 +244,22 @@ public:
             if (!cell) continue;
             const glm::ivec2 pos{i % columns, i / columns};
             cell->SetGridPosForLayout(pos);
-            this->Place(cell, {static_cast<float>(_offsetX + pos.x * (_cellWidth + _spaceX)),
-                               -static_cast<float>(_offsetY + pos.y * (_cellHeight + _spaceY))});
+            this->Place(cell, {static_cast<float>(this->_offsetX + pos.x * (this->_cellWidth + this->_spaceX)),
+                               -static_cast<float>(this->_offsetY + pos.y * (this->_cellHeight + this->_spaceY))});
         }
         this->InvalidateLookup();
     }
-
-    template <typename Reg>
-    static void DescribeFields(Reg& cls) {
-        Field<TCell, TItem>::DescribeFields(cls);
-        cls.Field("_cellWidth", &GridField::_cellWidth)
-            .Field("_cellHeight", &GridField::_cellHeight)
-            .Field("_spaceX", &GridField::_spaceX)
-            .Field("_spaceY", &GridField::_spaceY)
-            .Field("_offsetX", &GridField::_offsetX)
-            .Field("_offsetY", &GridField::_offsetY)
-            .Field("_fixedColumns", &GridField::_fixedColumns)
-            .Field("_columns", &GridField::_columns);
-    }
-
-protected:
-    int32_t _cellWidth = 100, _cellHeight = 100;
-    int32_t _spaceX = 0, _spaceY = 0, _offsetX = 0, _offsetY = 0;
-    int32_t _fixedColumns = 0, _columns = 0;
 };
 
 /// Rows of hexagons, every other row shifted half a cell to the right; a cell's neighbours are
 /// the six around it.
 template <typename TCell, typename TItem>
-class HexField : public Field<TCell, TItem> {
-public:
-    using Field<TCell, TItem>::CellAt;
-    int32_t Columns() const { return _fixedColumns > 0 ? _fixedColumns : _columns; }
-    void SetColumns(int32_t value) { _fixedColumns = value; }
+class HexField : public LaidOutField<TCell, TItem> {
+    using Base = LaidOutField<TCell, TItem>;
 
-    TCell* CellAt(glm::ivec2 pos) const { return this->CellAtPos(pos); }
+public:
+    using Base::CellAt;
+    using Base::Columns;
     /// Left, right, then the two above and the two below (left one first). A shifted row
     /// touches columns c and c+1 of the rows beside it, a row that is not shifted c−1 and c.
     CellNeighbours<TCell> Neighbours(const TCell* cell) const {
@@ -276,8 +285,8 @@ public:
             engine::Log::Error("{}: no columns to lay the cells out in", this->gameObject()->Path());
             return;
         }
-        const float stepX = static_cast<float>(_cellWidth + _spaceX);
-        const float stepY = static_cast<float>(_cellHeight) * 0.75f + static_cast<float>(_spaceY);
+        const float stepX = static_cast<float>(this->_cellWidth + this->_spaceX);
+        const float stepY = static_cast<float>(this->_cellHeight) * 0.75f + static_cast<float>(this->_spaceY);
         int row = 0, column = 0;
         for (int i = 0; i < this->CellCount(); ++i) {
             const bool shifted = (row % 2 == 0) == _firstLineShift;
@@ -291,8 +300,8 @@ public:
             if (TCell* cell = this->CellAt(i)) {
                 cell->SetGridPosForLayout({column, row});
                 cell->SetShiftedForLayout(shifted);
-                this->Place(cell, {static_cast<float>(_offsetX) + stepX * (static_cast<float>(column) + (shifted ? 0.5f : 0.0f)),
-                                   -(static_cast<float>(_offsetY) + stepY * static_cast<float>(row))});
+                this->Place(cell, {static_cast<float>(this->_offsetX) + stepX * (static_cast<float>(column) + (shifted ? 0.5f : 0.0f)),
+                                   -(static_cast<float>(this->_offsetY) + stepY * static_cast<float>(row))});
             }
             ++column;
         }
@@ -301,24 +310,13 @@ public:
 
     template <typename Reg>
     static void DescribeFields(Reg& cls) {
-        Field<TCell, TItem>::DescribeFields(cls);
-        cls.Field("_firstLineShift", &HexField::_firstLineShift)
-            .Field("_cellWidth", &HexField::_cellWidth)
-            .Field("_cellHeight", &HexField::_cellHeight)
-            .Field("_spaceX", &HexField::_spaceX)
-            .Field("_spaceY", &HexField::_spaceY)
-            .Field("_offsetX", &HexField::_offsetX)
-            .Field("_offsetY", &HexField::_offsetY)
-            .Field("_fixedColumns", &HexField::_fixedColumns)
-            .Field("_columns", &HexField::_columns)
-            .Field("_zColumns", &HexField::_zColumns);
+        Base::DescribeFields(cls);
+        cls.Field("_firstLineShift", &HexField::_firstLineShift).Field("_zColumns", &HexField::_zColumns);
     }
 
 protected:
     bool _firstLineShift = false;
-    int32_t _cellWidth = 100, _cellHeight = 100;
-    int32_t _spaceX = 0, _spaceY = 0, _offsetX = 0, _offsetY = 0;
-    int32_t _fixedColumns = 0, _columns = 0, _zColumns = 0;
+    int32_t _zColumns = 0;
 };
 
 }  // namespace Puzzles::Common
