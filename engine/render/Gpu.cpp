@@ -55,6 +55,13 @@ layout(location = 10) in vec4 iParams;  // dither, metallic, smoothness, cutoff
 layout(location = 11) in vec3 iInvScaleSq;  // 1 / scale^2 per axis, for the normals
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+#if TEXTURED
+uniform vec4 uMainTexST;  // scale xy, offset zw
+#endif
+#if SWAY
+uniform mat4 uSway;        // _Transform: the bend, about the object's origin in world axes
+uniform float uBaseHeight; // _BaseHeight: the height above the origin that bends fully
+#endif
 // Every varying costs set-up work per triangle: a variant passes only what its fragments use.
 #if LIT || FOG
 out vec3 vWorld;
@@ -74,19 +81,28 @@ flat out vec4 vParams;    // dither, diffuse scale, specular lobe, cutoff
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 world = m * vec4(aPos, 1.0);
+#if SWAY
+    // The base stays put and the bend grows with the height above the object's origin.
+    vec3 rel = world.xyz - m[3].xyz;
+    float bend = uBaseHeight > 0.0 ? clamp(rel.y / uBaseHeight, 0.0, 1.0) : 1.0;
+    world.xyz = m[3].xyz + mix(rel, (uSway * vec4(rel, 1.0)).xyz, bend);
+#endif
 #if LIT || FOG
     vWorld = world.xyz;
 #endif
 #if LIT
     // For a rotation-and-scale matrix M = R S the normal matrix R S^-1 equals M S^-2.
     vNormal = mat3(m) * (aNormal * iInvScaleSq);
+#if SWAY
+    vNormal = mix(vNormal, mat3(uSway) * vNormal, bend);
+#endif
 #endif
 #if LIT && SHADOW_MODE != 0
     // The light's projection is orthographic: its coordinates interpolate exactly.
     vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
 #endif
 #if TEXTURED
-    vUV = aUV;
+    vUV = aUV * uMainTexST.xy + uMainTexST.zw;
 #endif
     vColor = aColor * iBase;
     // The material terms are the same for every pixel of an object: worked out once here.
@@ -385,6 +401,11 @@ struct DrawItem {
     int sortingOrder = 0;
     Bounds bounds;
     Instance instance;
+    // Per-draw shader inputs: items that differ here never share an instanced draw.
+    Vector4 mainTexST{1, 1, 0, 0};
+    bool sway = false;  // MeshShader::Sway: drawn alone with its own bend
+    Matrix4 swayTransform{1.0f};
+    float swayBaseHeight = 0.0f;
     // sprites and billboards: vertices in `quads`
     uint32_t firstQuadVertex = 0, quadVertexCount = 0;
     float depth = 0;  // view depth for sorting, per camera
@@ -448,20 +469,21 @@ void EnsureTarget(Target& t, int w, int h, int samples, bool withDepth, bool col
 
 // What a mesh draw's shader needs; one program per combination in use, built on first use.
 struct MeshVariant {
-    bool lit = true, textured = false, clip = false, fog = false;
+    bool lit = true, textured = false, clip = false, fog = false, sway = false;
     int shadowMode = 0;  // 0 none, 1 one filtered tap, 2 four of them
     int dirCount = 0, pointCount = 0;
 
     uint32_t Key() const {
         return uint32_t(lit) | uint32_t(textured) << 1 | uint32_t(clip) << 2 | uint32_t(fog) << 3 |
-               uint32_t(shadowMode) << 4 | uint32_t(dirCount) << 6 | uint32_t(pointCount) << 8;
+               uint32_t(shadowMode) << 4 | uint32_t(dirCount) << 6 | uint32_t(pointCount) << 8 |
+               uint32_t(sway) << 11;
     }
 };
 
 struct MeshProgram {
     GLuint id = 0;
     GLint viewProj, lightViewProj, shadowStrength, shadowTexel, cameraPos, ambient, dirDir, dirColor, pointPos,
-        pointColor, fog, fogColor;
+        pointColor, fog, fogColor, mainTexST, sway, baseHeight;
     uint64_t cameraStamp = 0;  // the camera whose values the uniforms hold
 };
 
@@ -597,6 +619,13 @@ void Collect() {
                            FloatProp(*mat, block, "_Smoothness"), FloatProp(*mat, block, "_Cutoff"));
                 if (dither >= 1.0f) continue;  // fully dissolved
                 it.clip = dither > 0.0f || it.instance.params[3] > 0.0f;
+                it.mainTexST = block.Has("_MainTex_ST") ? block.GetVector("_MainTex_ST") : mat->GetVector("_MainTex_ST");
+                if (mat->Shader() == MeshShader::Sway) {
+                    it.sway = true;
+                    it.swayTransform = block.Has("_Transform") ? block.GetMatrix("_Transform") : mat->GetMatrix("_Transform");
+                    it.swayBaseHeight = FloatProp(*mat, block, "_BaseHeight");
+                    it.receiveShadows = false;  // the shadow map holds the rest shape, not the bent one
+                }
                 g.items.push_back(it);
             }
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
@@ -744,7 +773,7 @@ void UploadInstances(const std::vector<Instance>& data) {
 }
 
 struct MeshVariant;
-void UseMeshProgram(const MeshVariant& v);
+const MeshProgram& UseMeshProgram(const MeshVariant& v);
 
 // Draws runs of mesh items that share mesh, sub-mesh, texture and state as instanced draws.
 // `items` must already be in draw order; instance data is uploaded once for the whole list.
@@ -768,6 +797,7 @@ void DrawMeshRuns(const std::vector<const DrawItem*>& items, bool depthOnly, int
                                n->doubleSided != first->doubleSided || n->receiveShadows != first->receiveShadows))
                 break;
             if (!depthOnly && first->blend != BlendMode::Opaque) break;  // sorted one by one
+            if (!depthOnly && (first->sway || n->sway || n->mainTexST != first->mainTexST)) break;
             ++j;
         }
         GLuint vao = first->mesh->GLVertexArray();
@@ -785,13 +815,21 @@ void DrawMeshRuns(const std::vector<const DrawItem*>& items, bool depthOnly, int
             variant.textured = first->texture != Texture::White().get();
             variant.clip = first->clip;
             variant.fog = RenderSettings::fog();
+            variant.sway = first->sway;
             if (variant.lit) {
                 variant.shadowMode = g.shadowsOn && first->receiveShadows ? g.shadowMode : 0;
                 variant.dirCount = g.camera.dirCount;
                 variant.pointCount = g.camera.pointCount;
             }
-            UseMeshProgram(variant);
-            if (variant.textured) BindTexture(GL_TEXTURE0, first->texture);
+            const MeshProgram& prog = UseMeshProgram(variant);
+            if (variant.textured) {
+                BindTexture(GL_TEXTURE0, first->texture);
+                glUniform4fv(prog.mainTexST, 1, glm::value_ptr(first->mainTexST));
+            }
+            if (variant.sway) {
+                glUniformMatrix4fv(prog.sway, 1, GL_FALSE, glm::value_ptr(first->swayTransform));
+                glUniform1f(prog.baseHeight, first->swayBaseHeight);
+            }
             SetBlend(first->blend);
             glDepthMask(first->blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
             if (first->doubleSided)
@@ -862,8 +900,8 @@ MeshProgram& MeshProgramFor(const MeshVariant& v) {
     if (!added) return m;
     std::string defines = fmt::format(
         "#version 330 core\n#define LIT {}\n#define TEXTURED {}\n#define CLIP {}\n#define FOG {}\n"
-        "#define SHADOW_MODE {}\n#define DIR_COUNT {}\n#define POINT_COUNT {}\n",
-        int(v.lit), int(v.textured), int(v.clip), int(v.fog), v.shadowMode, v.dirCount, v.pointCount);
+        "#define SHADOW_MODE {}\n#define DIR_COUNT {}\n#define POINT_COUNT {}\n#define SWAY {}\n",
+        int(v.lit), int(v.textured), int(v.clip), int(v.fog), v.shadowMode, v.dirCount, v.pointCount, int(v.sway));
     std::string label = fmt::format("mesh {:03x}", v.Key());
     m.id = Link(kMeshVS, kMeshFS, label.c_str(), defines, defines);
     auto u = [&](const char* n) { return glGetUniformLocation(m.id, n); };
@@ -879,6 +917,9 @@ MeshProgram& MeshProgramFor(const MeshVariant& v) {
     m.pointColor = u("uPointColor");
     m.fog = u("uFog");
     m.fogColor = u("uFogColor");
+    m.mainTexST = u("uMainTexST");
+    m.sway = u("uSway");
+    m.baseHeight = u("uBaseHeight");
     glUseProgram(m.id);
     glUniform1i(u("uTex"), 0);
     glUniform1i(u("uShadowMap"), 1);
@@ -886,11 +927,11 @@ MeshProgram& MeshProgramFor(const MeshVariant& v) {
 }
 
 // Binds the program of a variant, bringing its camera uniforms up to date.
-void UseMeshProgram(const MeshVariant& v) {
+const MeshProgram& UseMeshProgram(const MeshVariant& v) {
     Gpu& g = *g_gpu;
     MeshProgram& prog = MeshProgramFor(v);
     glUseProgram(prog.id);
-    if (prog.cameraStamp == g.camera.stamp) return;
+    if (prog.cameraStamp == g.camera.stamp) return prog;
     prog.cameraStamp = g.camera.stamp;
     const CameraValues& c = g.camera;
     glUniformMatrix4fv(prog.viewProj, 1, GL_FALSE, glm::value_ptr(c.viewProj));
@@ -900,7 +941,7 @@ void UseMeshProgram(const MeshVariant& v) {
         Vector3 fc(RenderSettings::fogColor());
         glUniform3fv(prog.fogColor, 1, glm::value_ptr(fc));
     }
-    if (!v.lit) return;
+    if (!v.lit) return prog;
     if (v.shadowMode) {
         glUniformMatrix4fv(prog.lightViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));
         glUniform1f(prog.shadowStrength, g.shadowStrength);
@@ -917,6 +958,7 @@ void UseMeshProgram(const MeshVariant& v) {
     }
     Vector3 amb(RenderSettings::ambientLight());
     glUniform3fv(prog.ambient, 1, glm::value_ptr(amb));
+    return prog;
 }
 
 // Reorders the runs of a state-sorted opaque list so that nearer runs draw first (each run

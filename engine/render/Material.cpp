@@ -85,7 +85,7 @@ const std::vector<BuiltIn>& BuiltIns() {
         {"_BaseColor", Vector4(1.0f)},  {"_EmissionColor", Vector4(0, 0, 0, 1)},
         {"_MainTex", std::shared_ptr<Texture>()}, {"_Metallic", 0.0f},
         {"_Smoothness", 0.5f},           {"_Dither", 0.0f},
-        {"_Cutoff", 0.0f},
+        {"_Cutoff", 0.0f},               {"_MainTex_ST", Vector4(1, 1, 0, 0)},
     };
     return *list;
 }
@@ -116,8 +116,29 @@ std::shared_ptr<Material> Material::Copy(const Material& source) {
     m->_renderQueue = source._renderQueue;
     m->_castShadows = source._castShadows;
     m->_doubleSided = source._doubleSided;
+    m->_shader = source._shader;
     m->_props = source._props;
     return m;
+}
+
+Vector2 Material::mainTextureOffset() const {
+    Vector4 st = GetVector("_MainTex_ST");
+    return {st.z, st.w};
+}
+
+void Material::SetMainTextureOffset(Vector2 offset) {
+    Vector4 st = GetVector("_MainTex_ST");
+    SetVector("_MainTex_ST", {st.x, st.y, offset.x, offset.y});
+}
+
+Vector2 Material::mainTextureScale() const {
+    Vector4 st = GetVector("_MainTex_ST");
+    return {st.x, st.y};
+}
+
+void Material::SetMainTextureScale(Vector2 scale) {
+    Vector4 st = GetVector("_MainTex_ST");
+    SetVector("_MainTex_ST", {scale.x, scale.y, st.z, st.w});
 }
 
 std::shared_ptr<Material> Material::Default() {

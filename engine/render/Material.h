@@ -6,6 +6,9 @@
 //   _BaseColor (colour, white)   _MainTex (texture, white)      _EmissionColor (colour, black)
 //   _Metallic (float, 0)         _Smoothness (float, 0.5)       _Dither (float, 0 = solid,
 //   1 = fully dissolved: a screen-door fade that needs no sorting)   _Cutoff (float, alpha test, 0)
+//   _MainTex_ST (vector: texture scale xy and offset zw, (1, 1, 0, 0))
+// The sway vertex shader (MeshShader::Sway) also reads _Transform (matrix, identity) and
+// _BaseHeight (float, 0): see MeshShader.
 // Any other name is stored and can be read back (custom effects), but draws nothing.
 // "_Color" is an alias of "_BaseColor" and "_BaseMap" of "_MainTex".
 #include "engine/core/Math.h"
@@ -62,6 +65,16 @@ public:
 };
 
 enum class ShadingModel { Lit, Unlit };
+
+/// The vertex stage a material's meshes go through.
+///  - Standard: the object's transform only.
+///  - Sway: after the transform, each vertex is moved by the matrix _Transform, taken about the
+///    object's origin in world-aligned axes, in proportion to its height above the origin:
+///    nothing at the origin's height or below, fully at _BaseHeight and above (0 = fully
+///    everywhere). Many bushes can bend this way with one property block each and no change
+///    to their transforms. Shadows cast keep the rest shape and swaying meshes receive none;
+///    every swaying renderer is its own draw.
+enum class MeshShader { Standard, Sway };
 enum class BlendMode { Opaque, Transparent, Additive };
 
 class Material final : public Object {
@@ -89,6 +102,8 @@ public:
     void SetCastShadows(bool on) { _castShadows = on; }
     bool DoubleSided() const { return _doubleSided; }
     void SetDoubleSided(bool on) { _doubleSided = on; }
+    MeshShader Shader() const { return _shader; }
+    void SetShader(MeshShader shader) { _shader = shader; ++_version; }
 
     void SetColor(std::string_view name, const Color& c) { _props.SetColor(name, c); ++_version; }
     void SetFloat(std::string_view name, float v) { _props.SetFloat(name, v); ++_version; }
@@ -112,6 +127,11 @@ public:
     void SetColor(const Color& c) { SetColor("_BaseColor", c); }
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
+    /// Where the main texture starts and how often it repeats (uv' = uv * scale + offset).
+    Vector2 mainTextureOffset() const;
+    void SetMainTextureOffset(Vector2 offset);
+    Vector2 mainTextureScale() const;
+    void SetMainTextureScale(Vector2 scale);
 
     const PropertySet& Properties() const { return _props; }
     uint64_t Version() const { return _version; }
@@ -122,6 +142,7 @@ private:
     int _renderQueue = 2000;
     bool _castShadows = true;
     bool _doubleSided = false;
+    MeshShader _shader = MeshShader::Standard;
     PropertySet _props;
     uint64_t _version = 1;
 };

@@ -140,6 +140,10 @@ std::shared_ptr<Material> LoadMaterial(const AssetFile& f, std::string& error) {
             } else {
                 return error = "blend must be Opaque, Transparent or Additive", nullptr;
             }
+        } else if (key == "shader" && v.is_string()) {
+            std::string s = v.get<std::string>();
+            if (s != "Standard" && s != "Sway") return error = "shader must be Standard or Sway", nullptr;
+            mat->SetShader(s == "Sway" ? MeshShader::Sway : MeshShader::Standard);
         } else if (key == "renderQueue" && v.is_number_integer()) {
             mat->SetRenderQueue(v.get<int>());
         } else if (key == "castShadows" && v.is_boolean()) {

@@ -12,9 +12,11 @@ namespace engine::render {
 ///   Material         .mat.json:
 ///     { "shading": "Lit" | "Unlit", "blend": "Opaque" | "Transparent" | "Additive",
 ///       "renderQueue": 2000, "castShadows": true, "doubleSided": false,
+///       "shader": "Standard" | "Sway",
 ///       "properties": { "_BaseColor": [1, 0.5, 0, 1], "_Smoothness": 0.3,
 ///                       "_MainTex": "textures/wood" } }
-///     colours as [r, g, b, a] or "#rrggbb[aa]", floats as numbers, textures as content paths.
+///     colours and vectors as [r, g, b, a] or "#rrggbb[aa]", floats as numbers, textures as
+///     content paths ("_MainTex_ST": [2, 2, 0, 0] repeats the texture twice each way).
 void RegisterTypes();
 
 }  // namespace engine::render

@@ -69,6 +69,8 @@ public:
     static bool RenderToFile(const std::string& path);
     /// Reads the last composed frame as RGBA8, top row first, alpha forced to 255.
     static bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    /// Writes top-down RGBA pixels as a PNG (works without a window); logs why when it fails.
+    static bool SavePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
 
     // Fullscreen (F11 toggles it too)
     static void SetFullscreen(bool fullscreen);
