@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UILineRenderer.h"
 
 namespace engine::ui {
 
@@ -118,6 +119,13 @@ void RegisterTypes() {
         .Field("_border", &Image::_border)
         .Method("SetFillAmount", &Image::SetFillAmount);
     Class<RawImage>("RawImage").Base<Graphic>().Field("_texture", &RawImage::_texture);
+    Class<UILineRenderer>("UILineRenderer")
+        .Base<Graphic>()
+        .Field("LineThikness", &UILineRenderer::LineThikness)
+        .Field("UseMargins", &UILineRenderer::UseMargins)
+        .Field("Margin", &UILineRenderer::Margin)
+        .Field("Points", &UILineRenderer::Points)
+        .Field("Colors", &UILineRenderer::Colors);
     Class<Text>("Text")
         .Base<Graphic>()
         .Field("_text", &Text::_text)
