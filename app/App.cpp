@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/IconRenderer.h"
 #include "app/DemoReport.h"
 #include "app/FrameBackend.h"
 #include "app/RegisterTypes.h"
@@ -152,6 +153,10 @@ int RunApp(const AppOptions& options) {
     }
     if (!options.remoteBase.empty()) game::JsonLoader::SetBaseAddress(options.remoteBase);
     RegisterAllTypes();
+    if (!options.renderIcon.empty()) {
+        AddContentRoots(options.contentDirs);
+        return RenderItemIcon(options);
+    }
     if (options.validate) {
         AddContentRoots(options.contentDirs);
         game::LevelValidator validator([](const std::string& key, const std::string& sheet) {

@@ -79,6 +79,10 @@ Options:
   --pref KEY=VALUE     store a preference before the game reads them: a whole number when VALUE
                        is one, else text ("--pref Level1=1 --pref LastCompletedLevelID=Level1");
                        repeatable
+  --render-icon PREFAB draw the prefab ("prefabs/Rope") as an inventory icon with a transparent
+                       background into --screenshot FILE (default Icon.png) and exit; the prefab's
+                       own camera frames it when it has one (needs rendering)
+  --icon-size N        the icon's width and height in pixels (default 256, 16 to 2048)
   --remote-base URL    fetch the remote documents (advert rules, more games) from this https
                        address instead of the build's (plain http only to 127.0.0.1/localhost)
 
@@ -160,6 +164,17 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
                 return false;
             }
             out.prefs.push_back(std::move(pref));
+        } else if (a == "--render-icon") {
+            if (!value(out.renderIcon)) return false;
+        } else if (a == "--icon-size") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (*end != '\0' || n < 16 || n > 2048) {
+                error = fmt::format("--icon-size wants a whole number from 16 to 2048, not '{}'", v);
+                return false;
+            }
+            out.iconSize = int(n);
         } else if (a == "--remote-base") {
             if (!value(v)) return false;
             if (!game::JsonLoader::IsAllowedAddress(v)) {

@@ -34,6 +34,8 @@ struct AppOptions {
     std::vector<std::string> contentDirs;  ///< --content, in the order given
     std::vector<PrefOption> prefs;         ///< --pref, in the order given (a later one wins)
     std::string remoteBase;                ///< --remote-base: where the remote documents come from
+    std::string renderIcon;                ///< --render-icon: the prefab whose icon is written
+    int iconSize = 256;                    ///< --icon-size
 };
 
 /// Exit statuses of the binary.
