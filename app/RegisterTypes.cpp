@@ -16,6 +16,7 @@
 #include "game/audio/AudioTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/core/startup/StartupTypes.h"
+#include "game/effects/EffectsTypes.h"
 #include "game/inventory/InventoryTypes.h"
 #include "game/level/LevelTypes.h"
 #include "game/localization/LocalizationTypes.h"
@@ -57,6 +58,7 @@ void RegisterAllTypes() {
     Puzzles::Common::RegisterTypes();
     Puzzles::Controls::RegisterTypes();
     game::fifteen::RegisterTypes();
+    game::effects::RegisterTypes();
     game::menus::RegisterTypes();
 }
 
