@@ -619,7 +619,10 @@ void Collect() {
                            FloatProp(*mat, block, "_Smoothness"), FloatProp(*mat, block, "_Cutoff"));
                 if (dither >= 1.0f) continue;  // fully dissolved
                 it.clip = dither > 0.0f || it.instance.params[3] > 0.0f;
-                it.mainTexST = block.Has("_MainTex_ST") ? block.GetVector("_MainTex_ST") : mat->GetVector("_MainTex_ST");
+                // Looked up only where set: most materials keep the default placement.
+                const PropertySet::Value* st = block.Find("_MainTex_ST");
+                if (!st) st = mat->Properties().Find("_MainTex_ST");
+                if (const auto* v = st ? std::get_if<Vector4>(st) : nullptr) it.mainTexST = *v;
                 if (mat->Shader() == MeshShader::Sway) {
                     it.sway = true;
                     it.swayTransform = block.Has("_Transform") ? block.GetMatrix("_Transform") : mat->GetMatrix("_Transform");
