@@ -280,10 +280,10 @@ public:
     /// _firstLineShift, then every other) hold _zColumns cells when that is set, the others
     /// Columns. Rows overlap by a quarter of a cell, as pointy-topped hexagons do.
     void Layout() {
-        const int32_t columns = Columns();
+        int32_t columns = Columns();
         if (columns <= 0) {
-            engine::Log::Error("{}: no columns to lay the cells out in", this->gameObject()->Path());
-            return;
+            engine::Log::Error("{}: no columns to lay the cells out in; they go in one row", this->gameObject()->Path());
+            columns = std::max(1, this->CellCount());
         }
         const float stepX = static_cast<float>(this->_cellWidth + this->_spaceX);
         const float stepY = static_cast<float>(this->_cellHeight) * 0.75f + static_cast<float>(this->_spaceY);

@@ -73,6 +73,16 @@ TEST_F(ClockTest, StopsWhenHiddenAndGoesOnWhenResumed) {
     puzzle->CompletePuzzle();
     Seconds(2.0f);
     EXPECT_EQ(ends, 1);
+
+    // A puzzle of the scene stays in view when the player leaves it; its clock stops all the same.
+    auto* scenePuzzle = GameObject::Create("Altar")->AddComponent<ScenePuzzle>();
+    level->StartPuzzle(MakeActivator(scenePuzzle));
+    scenePuzzle->Countdown().Start(1.0f, [this] { ++ends; });
+    level->StopActivePuzzle();
+    Seconds(1.5f);
+    EXPECT_TRUE(scenePuzzle->gameObject()->ActiveSelf());
+    EXPECT_FALSE(scenePuzzle->Countdown().Running());
+    EXPECT_EQ(ends, 1);
 }
 
 TEST_F(ClockTest, RestartClearsTheClockEvenFromItsOwnEnd) {
