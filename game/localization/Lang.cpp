@@ -30,6 +30,7 @@ struct State {
     std::vector<LanguageCode> filter;
     LanguageCode current = LanguageCode::N;
     Lang::Sheets sheets;
+    Lang::Sheets englishFallback;  // per sheet, the English texts of keys the language lacks
     PluralisationForms plForm;
     std::shared_ptr<LocalizationSettings> settings;
     std::vector<Registered> localizables;
@@ -68,13 +69,14 @@ const LocalizationSettings& LoadedSettings() {
     return *s.settings;
 }
 
-const std::string* Find(std::string_view sheetTitle, std::string_view key) {
-    const Lang::Sheets& sheets = S().sheets;
+const std::string* Find(const Lang::Sheets& sheets, std::string_view sheetTitle, std::string_view key) {
     auto sheet = sheets.find(sheetTitle);
     if (sheet == sheets.end()) return nullptr;
     auto it = sheet->second.find(key);
     return it == sheet->second.end() ? nullptr : &it->second;
 }
+
+const std::string* Find(std::string_view sheetTitle, std::string_view key) { return Find(S().sheets, sheetTitle, key); }
 
 }  // namespace
 
@@ -177,6 +179,7 @@ void Lang::DoSwitch(LanguageCode lang) {
     engine::Log::Info("Language.DoSwitch: {0}", LanguageCodeName(lang));
     s.current = lang;
     s.sheets.clear();
+    s.englishFallback.clear();
     const LocalizationSettings& settings = LoadedSettings();
     std::vector<std::string> titles = settings.sheetTitles;
     // The predefined sheet is every lookup's fallback, so it is loaded even when not listed.
@@ -189,6 +192,9 @@ void Lang::DoSwitch(LanguageCode lang) {
         Entries entries;
         for (LanguageAsset::LanguageData& d : asset->Data) entries[std::move(d.key)] = std::move(d.value);
         s.sheets[title] = std::move(entries);
+        Entries english;
+        for (LanguageAsset::LanguageData& d : asset->EnglishFallback) english[std::move(d.key)] = std::move(d.value);
+        s.englishFallback[title] = std::move(english);
     }
     s.plForm = PluralisationForms(Get(kPluralFormsKey, kPluralSheet, false));
     OnLanguageSwitch();
@@ -208,7 +214,11 @@ std::string Lang::Get(std::string_view key, ESheet sheet, bool returnNullWhenNot
 std::string Lang::Get(std::string_view key, std::string_view sheetTitle, bool returnNullWhenNotFound) {
     EnsureSetUp();
     if (const std::string* text = Find(sheetTitle, key)) return *text;
-    if (const std::string* text = Find(LoadedSettings().predefSheetTitle, key)) return *text;
+    const std::string& predef = LoadedSettings().predefSheetTitle;
+    if (const std::string* text = Find(predef, key)) return *text;
+    // A text the language lacks shows in English rather than as a marker.
+    if (const std::string* text = Find(S().englishFallback, sheetTitle, key)) return *text;
+    if (const std::string* text = Find(S().englishFallback, predef, key)) return *text;
     if (returnNullWhenNotFound) return {};
     std::string marked = "#!#";
     marked += key;
@@ -268,6 +278,7 @@ void Lang::Reset() {
     s.filter.clear();
     s.current = LanguageCode::N;
     s.sheets.clear();
+    s.englishFallback.clear();
     s.plForm = PluralisationForms();
     s.settings.reset();
     s.localizables.clear();

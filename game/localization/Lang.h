@@ -39,9 +39,11 @@ public:
     /// The text of `key` in the default sheet (the first of the settings' sheet titles).
     static std::string Get(std::string_view key);
     static std::string Get(std::string_view key, ESheet sheet, bool returnNullWhenNotFound = false);
-    /// The text, else the predefined sheet's, else "#!#key#!#" (or "" when
+    /// The text, else the predefined sheet's, else the English text of either (a cell the language
+    /// lacks), else "#!#key#!#" (or "" when
     /// `returnNullWhenNotFound`: empty texts do not exist in the tables, so "" means none).
     static std::string Get(std::string_view key, std::string_view sheetTitle, bool returnNullWhenNotFound = false);
+    /// Whether the current language itself holds the key (English stand-ins do not count).
     static bool Has(std::string_view key);
     static bool Has(std::string_view key, std::string_view sheetTitle);
 

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include <set>
+#include <map>
 
 namespace game {
 
@@ -48,7 +48,7 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
 bool LanguageTable::Parse(std::string_view text, LanguageTable& out, std::string& error) {
     out = {};
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // spreadsheet programs add a BOM
-    std::set<std::string, std::less<>> seen;
+    std::map<std::string, int, std::less<>> seen;  // key -> line of its first row
     bool header = true;
     int lineNo = 0;
     size_t pos = 0;
@@ -72,14 +72,17 @@ bool LanguageTable::Parse(std::string_view text, LanguageTable& out, std::string
         Row row;
         row.key = std::string(cells[0]);
         row.line = lineNo;
+        // One bad row must not cost the sheet its other texts: it is skipped and reported.
         if (row.key.empty()) {
-            error = fmt::format("line {}: a row without a key", lineNo);
-            return false;
+            out.warnings.push_back(fmt::format("line {}: a row without a key is skipped", lineNo));
+            continue;
         }
-        if (!seen.insert(row.key).second) {
-            error = fmt::format("line {}: key '{}' is given twice", lineNo, row.key);
-            return false;
+        if (auto first = seen.find(row.key); first != seen.end()) {
+            out.warnings.push_back(fmt::format("line {}: key '{}' is given twice, the row of line {} is kept", lineNo,
+                                               row.key, first->second));
+            continue;
         }
+        seen.emplace(row.key, lineNo);
         row.cells.resize(out.languages.size());
         for (size_t i = 1; i < cells.size() && i - 1 < row.cells.size(); ++i) row.cells[i - 1] = Unescape(cells[i]);
         out.rows.push_back(std::move(row));
@@ -144,12 +147,33 @@ std::optional<LanguageAsset> LanguageAsset::Load(LanguageCode code, std::string_
         engine::Log::Error("Language table not loaded: {}", error);
         return std::nullopt;
     }
-    const int column = table.Column(LanguageCodeName(code));
-    if (column < 0) return std::nullopt;
+    for (const std::string& warning : table.warnings) engine::Log::Warning("Language table {}: {}", path, warning);
+    const std::string_view codeName = LanguageCodeName(code);
+    const int column = table.Column(codeName);
+    const int english = table.Column(LanguageCodeName(LanguageCode::EN));
     LanguageAsset asset;
-    for (const LanguageTable::Row& row : table.rows)
-        if (!row.cells[size_t(column)].empty()) asset.Data.push_back({row.key, row.cells[size_t(column)]});
-    if (asset.Data.empty()) return std::nullopt;
+    std::vector<std::string_view> missing;
+    for (const LanguageTable::Row& row : table.rows) {
+        const std::string* own = column >= 0 ? &row.cells[size_t(column)] : nullptr;
+        if (own && !own->empty()) {
+            asset.Data.push_back({row.key, *own});
+            continue;
+        }
+        missing.push_back(row.key);
+        if (english >= 0 && !row.cells[size_t(english)].empty())
+            asset.EnglishFallback.push_back({row.key, row.cells[size_t(english)]});
+    }
+    if (!missing.empty() && !asset.Data.empty()) {
+        std::string keys;
+        for (size_t i = 0; i < missing.size() && i < 5; ++i) keys += fmt::format("{}{}", i ? ", " : "", missing[i]);
+        if (missing.size() > 5) keys += ", ...";
+        engine::Log::Warning("Language table {}: {} text(s) missing in {} ({}){}", path, missing.size(), codeName,
+                             keys, column == english ? "" : "; English stands in");
+    } else if (!missing.empty()) {
+        engine::Log::Warning("Language table {}: {} {}; English stands in for all its texts", path,
+                             column < 0 ? "has no column" : "has an empty column", codeName);
+    }
+    if (asset.Data.empty() && asset.EnglishFallback.empty()) return std::nullopt;
     return asset;
 }
 

@@ -6,8 +6,10 @@
 //   key<TAB>EN<TAB>RU<TAB>...          header: "key", then language codes
 //   TITLE_LOADING<TAB>Loading<TAB>...  one row per key
 //
-// Cells may write a line break as \n, a tab as \t and a backslash as \\. An empty cell is a
-// missing text; a language whose column is empty (or absent) has no asset for that sheet.
+// Cells may write a line break as \n, a tab as \t and a backslash as \\. An empty cell (or a
+// column the table lacks) is a missing text: the row's English text stands in for it, after the
+// predefined sheet. A row without a key, or a key given a second time, is skipped with a warning;
+// the first row of a key wins. Each such fault is logged when the sheet is loaded.
 #include "game/localization/LanguageCode.h"
 
 #include <optional>
@@ -24,9 +26,11 @@ public:
         std::string value;
     };
     std::vector<LanguageData> Data;
+    /// The English texts of the keys this language lacks in the sheet.
+    std::vector<LanguageData> EnglishFallback;
 
     /// The asset at a resource path ("Languages/ZH_TW_Interface"), or nothing when the path does
-    /// not name a language and a sheet, the table is missing, or the language's column is empty.
+    /// not name a language and a sheet, the table is missing or unreadable, or it holds no text.
     static std::optional<LanguageAsset> Load(std::string_view resourcePath);
     /// The same for a language and a sheet title.
     static std::optional<LanguageAsset> Load(LanguageCode code, std::string_view sheetTitle);
@@ -43,9 +47,10 @@ struct LanguageTable {
     };
     std::vector<std::string> languages;  ///< the header's codes, in column order
     std::vector<Row> rows;
+    std::vector<std::string> warnings;   ///< skipped rows, each naming its line
 
-    /// Parses a table's text. False with `error` naming the line for a bad header, a row without
-    /// a key, or a key given twice.
+    /// Parses a table's text. False with `error` naming the line for a bad header or an empty
+    /// table; rows without a key and repeated keys are skipped into `warnings`.
     static bool Parse(std::string_view text, LanguageTable& out, std::string& error);
     /// Reads content/languages/<sheetTitle>.tsv through the content roots.
     static bool Read(std::string_view sheetTitle, LanguageTable& out, std::string& error);

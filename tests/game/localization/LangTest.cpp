@@ -92,16 +92,49 @@ TEST_F(LangFixture, LookupsFallBackToPredefThenToMarkers) {
     EXPECT_FALSE(Lang::Has("TITLE", "Items"));
 }
 
-TEST_F(LangFixture, ALanguageWithAnEmptyColumnHasNoSheet) {
-    ASSERT_TRUE(Lang::SwitchLanguage(LanguageCode::IT, false));
-    EXPECT_EQ(Lang::CurrEntrySheets().count("Interface"), 0u);
-    EXPECT_EQ(Lang::CurrEntrySheets().count("Predef"), 0u);
-    EXPECT_EQ(Lang::Get("TITLE"), "#!#TITLE#!#");
-    EXPECT_FALSE(game::LanguageAsset::Load("Languages/IT_Interface"));
-    ASSERT_TRUE(game::LanguageAsset::Load("Languages/FR_Interface"));
-    EXPECT_EQ(game::LanguageAsset::Load("Languages/FR_Interface")->Data.size(), 2u);
+TEST_F(LangFixture, TextsALanguageLacksShowInEnglishAndTheTableSaysSo) {
+    // Italian has an empty column in Interface and none at all in Predef; German lacks one cell.
+    struct Case {
+        LanguageCode lang;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {LanguageCode::IT, "TITLE", "Hello"},
+        {LanguageCode::IT, "ONLY_EN", "English only"},  // the sheet's own English before Predef's
+        {LanguageCode::IT, "GAME", "Bramble"},          // Predef's English
+        {LanguageCode::IT, "NOPE", "#!#NOPE#!#"},
+        {LanguageCode::DE, "ONLY_EN", "Geteilt"},  // Predef in the language still comes first
+        {LanguageCode::DE, "TITLE", "Hallo"},
+    };
+    for (const Case& c : cases) {
+        Lang::SwitchLanguage(c.lang, true);
+        EXPECT_EQ(Lang::Get(c.key, "Interface", false), c.expected) << Name(c.lang) << " " << c.key;
+    }
+    Lang::SwitchLanguage(LanguageCode::IT, true);
+    EXPECT_FALSE(Lang::Has("TITLE")) << "an English stand-in is not the language's own text";
+    for (const char* line : {"languages/Interface.tsv: has an empty column IT; English stands in",
+                             "languages/Predef.tsv: has no column IT; English stands in",
+                             "languages/Interface.tsv: 1 text(s) missing in DE (ONLY_EN); English stands in"})
+        EXPECT_TRUE(engine::Log::Contains(line)) << line;
     EXPECT_FALSE(game::LanguageAsset::Load("Languages/FR_Nowhere"));
     EXPECT_FALSE(game::LanguageAsset::Load("Languages/XX_Interface"));
+}
+
+TEST_F(LangFixture, ABadRowCostsOnlyItselfAndTheFirstRowOfAKeyWins) {
+    Write("languages/Interface.tsv",
+          "key\tEN\tDE\n"
+          "TITLE\tHello\tHallo\n"
+          "\tno key\tkein Schlüssel\n"
+          "TITLE\tHi\tServus\n"
+          "BYE\tBye\tTschüss\n");
+    engine::AssetDatabase::Get().Clear();
+    RunOnDevice("de_DE");
+    EXPECT_EQ(Lang::Get("TITLE"), "Hallo");
+    EXPECT_EQ(Lang::Get("BYE"), "Tschüss");
+    EXPECT_TRUE(engine::Log::Contains("languages/Interface.tsv: line 3: a row without a key is skipped"));
+    EXPECT_TRUE(engine::Log::Contains(
+        "languages/Interface.tsv: line 4: key 'TITLE' is given twice, the row of line 2 is kept"));
 }
 
 class CountingText : public game::ILocalizable {
@@ -209,8 +242,6 @@ TEST(LanguageTableTest, BadTablesNameTheLine) {
     const Case cases[] = {
         {"", "empty"},
         {"name\tEN\n", "line 1: the header"},
-        {"key\tEN\nA\ta\n\tb\n", "line 3: a row without a key"},
-        {"key\tEN\r\nA\ta\r\nB\tb\r\nA\tc\r\n", "line 4: key 'A' is given twice"},
     };
     for (const Case& c : cases) {
         game::LanguageTable table;

@@ -53,7 +53,7 @@ TEST_F(LocalizedTextTest, LabelsFillOnWakeAndRefillOnSwitch) {
 
     ASSERT_TRUE(Lang::SwitchLanguage(LanguageCode::FR, false));
     EXPECT_EQ(TextOf("HUD/Title"), "Bonjour");
-    EXPECT_EQ(TextOf("HUD/Shared"), "#!#ONLY_EN#!#");  // neither French cell is filled
+    EXPECT_EQ(TextOf("HUD/Shared"), "English only");  // neither French cell is filled: the English text
 
     engine::GameObject::Find("HUD/Later")->SetActive(true);
     EXPECT_EQ(TextOf("HUD/Later"), "Bonjour");

@@ -130,6 +130,7 @@ Tables ShippedTables() {
         game::LanguageTable table;
         std::string error;
         EXPECT_TRUE(game::LanguageTable::Parse(ReadFile(entry.path()), table, error)) << entry.path() << ": " << error;
+        for (const std::string& warning : table.warnings) ADD_FAILURE() << entry.path() << ": " << warning;
         tables[entry.path().stem().string()] = std::move(table);
     }
     return tables;
