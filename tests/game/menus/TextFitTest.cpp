@@ -1,0 +1,163 @@
+// Every label of every window, laid out in every language the game offers, with every text the
+// game puts into it. A label fails when its text spills out of its rectangle or is cut off, when
+// it shrinks below the smallest readable size, or when a title or a button label wraps onto a
+// second line. Each fault names the window, the label, the language and the text.
+#include "tests/game/menus/MenusFixture.h"
+
+#include "engine/core/Screen.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/Prefab.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/economy/CurrencyInitializer.h"
+#include "game/localization/Lang.h"
+#include "game/menus/MainMenuWindow.h"
+#include "game/windows/WindowsDataBase.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace menus_test {
+namespace {
+
+using game::ESheet;
+using game::Lang;
+
+// The smallest text size at the 1280x720 reference.
+constexpr int kMinReadableSize = 22;
+
+std::string Interface(const char* key) { return Lang::Get(key, ESheet::Interface); }
+
+/// Texts the game's code puts into a label besides the one it opens with, by the end of the
+/// label's path.
+std::vector<std::string> TextsSetByCode(const std::string& path) {
+    auto endsWith = [&](std::string_view tail) { return path.ends_with(tail); };
+    if (endsWith("TactileButton/Label"))
+        return {Interface("BUTTON_TACTILE_RESPONSE_ON"), Interface("BUTTON_TACTILE_RESPONSE_OFF")};
+    if (endsWith("SoundButton/Label")) return {Interface("BUTTON_SOUND_ON"), Interface("BUTTON_SOUND_OFF")};
+    if (endsWith("MusicButton/Label")) return {Interface("BUTTON_MUSIC_ON"), Interface("BUTTON_MUSIC_OFF")};
+    if (endsWith("QualityButton/Label"))
+        return {Interface("QUALITY_LOW"), Interface("QUALITY_MEDIUM"), Interface("QUALITY_HIGH")};
+    if (endsWith("GemsOperationWindow/Panel/Title/TitleLabel"))
+        return {Interface("TITLE_RECEIVED_GEMS"), Interface("TITLE_TUTORIAL_COMPLETED"),
+                fmt::format("{} 13 {}!", Interface("TEXT_LEVEL"), Interface("TEXT_COMPLETED_SMALL"))};
+    if (endsWith("LevelScreen/Title/CountryName")) {
+        std::vector<std::string> names;
+        for (const char* key : {"COUNTRY_AFRICA", "COUNTRY_ASIA", "COUNTRY_EUROPE", "COUNTRY_AMERICA", "COUNTRY_BONUS"})
+            names.push_back(game::MainMenuWindow::ToUpper(Interface(key)));
+        return names;
+    }
+    if (endsWith("GameMessage/Panel/MessageText"))
+        return {Interface("TEXT_COMING_SOON"), Interface("TEXT_LEVEL_LOAD_FAILED")};
+    if (endsWith("Cell/Name/NameBackground/Label")) {
+        std::vector<std::string> names;
+        for (const char* key :
+             {"ITEM_OIL_CAN", "ITEM_TROWEL", "ITEM_CARROT", "ITEM_KEY_BLADE", "ITEM_KEY_HANDLE", "ITEM_SHED_KEY"})
+            names.push_back(Lang::Get(key, ESheet::Items));
+        return names;
+    }
+    return {};
+}
+
+/// Titles and button labels stay on one line: they shrink to fit instead.
+bool MustStayOnOneLine(engine::ui::Text& label) {
+    for (engine::Transform* t = label.transform(); t; t = t->Parent()) {
+        if (t->gameObject()->GetComponent<engine::ui::Button>()) return true;
+        if (t->gameObject()->Name() == "Title") return true;
+    }
+    return false;
+}
+
+/// What is wrong with the label's layout of its current text, or "".
+std::string Misfit(engine::ui::Text& label, bool oneLine) {
+    const engine::ui::TextLayout& layout = label.Layout();
+    const engine::Rect rect = label.rectTransform()->RectInSelf();
+    const float ppu = label.GetCanvas() ? label.GetCanvas()->ScaleFactor() : 1.0f;
+    const float width = layout.width / ppu, height = layout.HeightOfLines(int(layout.lines.size())) / ppu;
+    const std::string shown = label.ShownText();
+    const int breaks = int(std::count(shown.begin(), shown.end(), '\n'));
+    std::string faults;
+    auto add = [&](std::string fault) { faults += (faults.empty() ? "" : "; ") + fault; };
+    if (label.CachedFontSize() < kMinReadableSize)
+        add(fmt::format("size {} is below {}", label.CachedFontSize(), kMinReadableSize));
+    if (width > rect.width + 0.5f) add(fmt::format("{:.0f} wide in {:.0f}", width, rect.width));
+    if (height > rect.height + 0.5f || label.LineCount() < int(layout.lines.size()))
+        add(fmt::format("{} line(s), {:.0f} high in {:.0f}", layout.lines.size(), height, rect.height));
+    if (oneLine && int(layout.lines.size()) > breaks + 1) add(fmt::format("wraps onto {} lines", layout.lines.size()));
+    return faults;
+}
+
+class TextFitTest : public MenusFixture {
+protected:
+    void SetUp() override {
+        engine::Screen::Set(1280, 720);
+        MenusFixture::SetUp();
+    }
+
+    /// Every label under `root`, with each text it may show.
+    void CheckLabels(const std::string& window, engine::GameObject* root) {
+        for (auto* label : root->GetComponentsInChildren<engine::ui::Text>(true)) {
+            const std::string path = label->gameObject()->Path();
+            const std::string opening = label->GetText();
+            std::vector<std::string> texts = TextsSetByCode(path);
+            texts.push_back(opening);
+            const bool oneLine = MustStayOnOneLine(*label);
+            for (const std::string& text : std::set<std::string>(texts.begin(), texts.end())) {
+                if (text.find_first_not_of(" \n") == std::string::npos) continue;
+                label->SetText(text);
+                const std::string misfit = Misfit(*label, oneLine);
+                if (!misfit.empty())
+                    faults.push_back(fmt::format("{} [{}] {}: \"{}\": {}", window, lang, path, text, misfit));
+            }
+            label->SetText(opening);
+        }
+    }
+
+    std::string lang;
+    std::vector<std::string> faults;
+};
+
+TEST_F(TextFitTest, EveryLabelOfEveryWindowFitsInEveryLanguage) {
+    // The windows of the game's database, and the gem windows the gems manager makes.
+    auto database = engine::AssetDatabase::Get().Load<WindowsSystem::Core::WindowsDataBase>(
+        "windows/menu/GameWindowsDataBase");
+    ASSERT_TRUE(database);
+    std::vector<std::string> ids;
+    for (const auto& group : database->windowsGroups)
+        for (const auto& entry : group->windowsData)
+            if (std::find(ids.begin(), ids.end(), entry.windowId) == ids.end()) ids.push_back(entry.windowId);
+    ASSERT_FALSE(ids.empty());
+    const std::vector<std::string> gemWindows = {game::CurrencyInitializer::kOperationWindowPath,
+                                                 game::CurrencyInitializer::kSpendingWindowPath};
+
+    for (const game::LanguageCode code : std::vector<game::LanguageCode>(Lang::LanguageFilter())) {
+        lang = game::LanguageCodeName(code);
+        Lang::SwitchLanguage(code, true);
+        for (const std::string& id : ids) {
+            auto* window = Open(id);
+            ASSERT_TRUE(window) << id;
+            CheckLabels(id, window->WindowObject());
+            manager->CloseAllSpawnedWindows();
+            Settle();
+        }
+        for (const std::string& path : gemWindows) {
+            auto prefab = engine::AssetDatabase::Get().Load<engine::Prefab>(path);
+            ASSERT_TRUE(prefab) << path;
+            engine::GameObject* window = engine::Instantiate(*prefab, windowsRoot);
+            ASSERT_TRUE(window) << path;
+            Frames(1);
+            CheckLabels(path, window);
+            engine::DestroyImmediate(window);
+        }
+    }
+    std::string list;
+    for (const std::string& f : faults) list += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " labels do not fit:" << list;
+}
+
+}  // namespace
+}  // namespace menus_test
