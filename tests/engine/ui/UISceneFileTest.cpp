@@ -43,7 +43,6 @@ protected:
         UITest::SetUp();
         scene::RegisterTypes();
         RegisterTypes();
-        Runtime::Get().DontDestroyOnLoadScene();  // made up front: the loader lists scenes while switching
         root = std::filesystem::temp_directory_path() / ("bq-ui-scene-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "scenes");
         std::ofstream(root / "scenes" / "UiMenu.json") << kMenu;
