@@ -32,7 +32,6 @@ protected:
         if (!visual::OpenWindow(kWidth, kHeight)) GTEST_SKIP() << "no offscreen GL window";
         app::RegisterAllTypes();
         Runtime::Get().Reset();
-        Runtime::Get().DontDestroyOnLoadScene();
         Quality::Set(Quality::Count() - 1);
         std::string error;
         ASSERT_TRUE(SceneManager::LoadScene("Level1", &error)) << error;
