@@ -3,12 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/meta/Reflect.h"
-
-#include <cstdlib>
-
 #include "engine/scene/AssetDatabase.h"
-
-#include <algorithm>
 
 namespace engine {
 
@@ -51,14 +46,6 @@ void RegisterTypes() {
                                      });
         // A missing file does not stop the scene either: the clip logs its name once and is silent.
         db.SetLoaderAcceptsMissing(typeid(AudioClip));
-    }
-    // The synthesized sounds are written into the build tree, not the content folder.
-    const char* env = std::getenv("BQ_GENERATED_DIR");
-    const std::string generated = env && *env ? env : BQ_DEFAULT_GENERATED_DIR;
-    auto roots = db.Roots();
-    if (std::find(roots.begin(), roots.end(), generated) == roots.end()) {
-        roots.push_back(generated);
-        db.SetRoots(std::move(roots));
     }
 }
 
