@@ -163,7 +163,15 @@ void SoundManager::PlaySound(const ClipPtr& clip, float delay, float volume) {
         if (IsActiveAndEnabled()) engine::StartRoutine(this, DelayedSound(clip, delay, volume));
         return;
     }
-    if (AudioSource* sound = _soundAudioSource.Get()) sound->PlayOneShot(clip.get(), volume);
+    PlayOneShot(*clip, volume);
+}
+
+void SoundManager::PlayOneShot(engine::AudioClip& clip, float volume) {
+    AudioSource* sound = _soundAudioSource.Get();
+    if (!sound) return;
+    sound->PlayOneShot(&clip, volume);
+    // One line per effect, so a run can be checked for what it played (sound off: muted).
+    engine::Log::Info("PlaySound: {}{}", clip.Name(), _soundOn ? "" : " (muted)");
 }
 
 void SoundManager::PlaySound(const std::string& clipName, float delay, float volume) {
@@ -182,12 +190,17 @@ void SoundManager::PlaySound(const std::string& clipName, float delay, float vol
 void SoundManager::PlaySound(const ClipPtr& clip, bool vibrate, float volume) {
     if (clip) {
         EnsureStarted();
-        if (AudioSource* sound = _soundAudioSource.Get()) sound->PlayOneShot(clip.get(), volume);
+        PlayOneShot(*clip, volume);
     }
     if (vibrate) {
         engine::Log::Info("<color=yellow>Sound: Click</color>");
         Vibration::Trigger();
     }
+}
+
+void SoundManager::PlayIfAny(const std::string& clipName) {
+    if (clipName.empty()) return;
+    if (SoundManager* manager = Instance()) manager->PlaySound(clipName, 0.0f, 1.0f);
 }
 
 void SoundManager::PlayButtonClick() {
@@ -198,7 +211,7 @@ void SoundManager::PlayButtonClick() {
 
 engine::Routine SoundManager::DelayedSound(ClipPtr clip, float delay, float volume) {
     co_await engine::WaitForSeconds(delay);
-    if (AudioSource* sound = _soundAudioSource.Get()) sound->PlayOneShot(clip.get(), volume);
+    PlayOneShot(*clip, volume);
 }
 
 // --- music -------------------------------------------------------------------------------------

@@ -61,6 +61,9 @@ public:
     void PlaySound(const ClipPtr& clip, bool vibrate, float volume = 1.0f);
     /// When sound is on: one of the click variants, chosen at random.
     void PlayButtonClick();
+    /// The named sound through the run's manager; nothing for an empty name or without a manager
+    /// (interface code that must also work where no sound is set up).
+    static void PlayIfAny(const std::string& clipName);
 
     /// Changes the music to the first clip of _persistentSounds with that name.
     void PlayMusic(const std::string& clipName);
@@ -109,6 +112,8 @@ private:
     engine::Routine FadeIn(engine::Ref<engine::AudioSource> source, float seconds);
     engine::Routine FadeOut(engine::Ref<engine::AudioSource> source, float seconds, bool destroy);
     engine::Routine DelayedSound(ClipPtr clip, float delay, float volume);
+    /// Plays on the effects source and logs the clip's name.
+    void PlayOneShot(engine::AudioClip& clip, float volume);
     engine::Routine MuffleRoutine(float target, float speed, float duration);
 
     engine::Ref<engine::AudioSource> _musicAudioSource;

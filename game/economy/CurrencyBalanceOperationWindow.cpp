@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
 #include "game/economy/CurrencyInitializer.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/level/Level.h"
@@ -25,6 +26,8 @@ void CurrencyBalanceOperationWindow::RegisterType() {
         .Field("_OkButton", &CurrencyBalanceOperationWindow::_OkButton)
         .Field("_CloseBackgroundButton", &CurrencyBalanceOperationWindow::_CloseBackgroundButton)
         .Field("_FlyTarget", &CurrencyBalanceOperationWindow::_FlyTarget)
+        .Field("_openSound", &CurrencyBalanceOperationWindow::_openSound)
+        .Field("_closeSound", &CurrencyBalanceOperationWindow::_closeSound)
         .Method("CloseWindow", &CurrencyBalanceOperationWindow::CloseWindow);
 }
 
@@ -43,6 +46,7 @@ void CurrencyBalanceOperationWindow::Awake() {
 void CurrencyBalanceOperationWindow::Show(const BalanceOperationData& data,
                                           std::function<void()> closedCallback,
                                           engine::Vector3 windowPositionOffset) {
+    SoundManager::PlayIfAny(_openSound);
     if (auto* item = _ItemAnimation.Get()) item->SetActive(true);
     if (auto* t = _OperationText.Get()) t->SetText(data.text);
     if (auto* t = _ItemsCount.Get()) t->SetText(std::to_string(data.itemsCount));
@@ -61,6 +65,7 @@ void CurrencyBalanceOperationWindow::Show(const BalanceOperationData& data,
 void CurrencyBalanceOperationWindow::CloseWindow() {
     if (_closed) return;
     _closed = true;
+    SoundManager::PlayIfAny(_closeSound);
     SetButtonsInteractable(false);
     engine::Tweens::Kill(transform());
     engine::Ref<engine::GameObject> go(gameObject());

@@ -10,6 +10,7 @@
 #include "game/economy/BalanceOperationData.h"
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -54,6 +55,9 @@ private:
     engine::Ref<engine::ui::Button> _CloseBackgroundButton;
     /// Where the flying gem lands, from the canvas's top left: the HUD's gem counter.
     engine::Vector2 _FlyTarget{430.0f, -135.0f};
+    /// Sounds (by name) when the window appears and when it starts closing.
+    std::string _openSound;
+    std::string _closeSound;
     bool _closed = false;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
 
 #include <string>
 
@@ -20,6 +21,8 @@ void CurrencyBalanceSpendingWindow::RegisterType() {
         .Field("_ConfirmedButton", &CurrencyBalanceSpendingWindow::_ConfirmedButton)
         .Field("_CancelButton", &CurrencyBalanceSpendingWindow::_CancelButton)
         .Field("_CloseBackgroundButton", &CurrencyBalanceSpendingWindow::_CloseBackgroundButton)
+        .Field("_openSound", &CurrencyBalanceSpendingWindow::_openSound)
+        .Field("_closeSound", &CurrencyBalanceSpendingWindow::_closeSound)
         .Method("Confirm", &CurrencyBalanceSpendingWindow::Confirm)
         .Method("Close", &CurrencyBalanceSpendingWindow::Close);
 }
@@ -40,6 +43,7 @@ void CurrencyBalanceSpendingWindow::Awake() {
 void CurrencyBalanceSpendingWindow::Show(const BalanceOperationData& data,
                                          std::function<void()> confirmedCallback,
                                          std::function<void()> canceledCallback) {
+    SoundManager::PlayIfAny(_openSound);
     if (auto* t = _Text.Get()) t->SetText(data.text);
     if (auto* t = _ItemsCount.Get()) t->SetText(std::to_string(data.itemsCount));
     engine::Ref<CurrencyBalanceSpendingWindow> self(this);
@@ -78,6 +82,7 @@ engine::Routine CurrencyBalanceSpendingWindow::ConfirmRoutine() {
 void CurrencyBalanceSpendingWindow::Close() {
     if (_closed) return;
     _closed = true;
+    SoundManager::PlayIfAny(_closeSound);
     SetButtonsInteractable(false);
     engine::Tweens::Kill(transform());
     engine::Ref<CurrencyBalanceSpendingWindow> self(this);

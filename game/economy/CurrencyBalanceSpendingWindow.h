@@ -8,6 +8,7 @@
 #include "game/economy/BalanceOperationData.h"
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -53,6 +54,9 @@ private:
     engine::Ref<engine::ui::Button> _ConfirmedButton;
     engine::Ref<engine::ui::Button> _CancelButton;
     engine::Ref<engine::ui::Button> _CloseBackgroundButton;
+    /// Sounds (by name) when the window appears and when it is cancelled.
+    std::string _openSound;
+    std::string _closeSound;
     bool _closed = false;
 };
 

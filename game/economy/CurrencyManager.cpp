@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Prefab.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/startup/UIMainController.h"
 #include "game/persistence/PrefKeys.h"
 
@@ -22,6 +23,12 @@ CurrencyManager::CurrencyManager(std::shared_ptr<engine::Prefab> balanceOperatio
         engine::Log::Info("gems: {} granted in an earlier run arrive now", pending);
         gemsBalance.ReceivePending(pending);
     }
+    // Gems are heard as they arrive and as they go.
+    gemsBalance.BalanceChanged.Add([last = gemsBalance.Value()](int value) mutable {
+        if (value > last) SoundManager::PlayIfAny(kGemGainedSound);
+        if (value < last) SoundManager::PlayIfAny(kGemSpentSound);
+        last = value;
+    });
 }
 
 engine::Transform* CurrencyManager::WindowsParent() const {

@@ -18,6 +18,10 @@ namespace game {
 
 class CurrencyManager {
 public:
+    /// What the player hears when the gems balance rises and falls.
+    static constexpr const char* kGemGainedSound = "gem_gained";
+    static constexpr const char* kGemSpentSound = "gem_spent";
+
     CurrencyManager(std::shared_ptr<engine::Prefab> balanceOperationWindow,
                     std::shared_ptr<engine::Prefab> balanceSpendingWindow,
                     std::shared_ptr<engine::Prefab> watchAdsWindow, engine::Transform* windowsParent,

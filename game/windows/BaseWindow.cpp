@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/meta/Reflect.h"
+#include "game/audio/SoundManager.h"
 #include "game/windows/BaseWindowAnimController.h"
 #include "game/windows/WindowOrientationView.h"
 
@@ -19,6 +20,8 @@ void BaseWindow::RegisterType() {
         .Field("_closePortraitAnimName", &BaseWindow::_closePortraitAnimName)
         .Field("_idleAnimName", &BaseWindow::_idleAnimName)
         .Field("_effects", &BaseWindow::_effects)
+        .Field("_openSound", &BaseWindow::_openSound)
+        .Field("_closeSound", &BaseWindow::_closeSound)
         .Method("OnAccept", &BaseWindow::OnAccept)
         .Method("OnDecline", &BaseWindow::OnDecline)
         .Method("OnBackButtonClick", &BaseWindow::OnBackButtonClick);
@@ -37,6 +40,7 @@ void BaseWindow::Open(IncomingDataPtr data) {
     BeforeOnOpen();
     if (_status == Core::Status::Opening) return;
     _status = Core::Status::Opening;
+    game::SoundManager::PlayIfAny(_openSound);
     if (Animations::BaseWindowAnimController* controller = WindowAnimController()) {
         engine::Ref<BaseWindow> self(this);
         controller->OnPlayed([self] {
@@ -62,6 +66,7 @@ void BaseWindow::Close(CloseCallback callback) {
     // again and run the callbacks twice.
     if (_status == Core::Status::Closing || _closeFinished) return;
     _status = Core::Status::Closing;
+    game::SoundManager::PlayIfAny(_closeSound);
     if (callback) callback(_onCloseCallbackParams ? &*_onCloseCallbackParams : nullptr);
     // Keep the data alive through its own callback, which may reopen windows.
     IncomingDataPtr data = _incoming;

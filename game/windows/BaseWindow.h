@@ -80,6 +80,10 @@ protected:
     std::string _closePortraitAnimName;
     std::string _idleAnimName;
     std::vector<engine::Ref<engine::GameObject>> _effects;
+    /// Sounds (by name) when the window starts opening and closing; full-screen windows leave
+    /// them empty.
+    std::string _openSound;
+    std::string _closeSound;
 
     IncomingDataPtr _incoming;
     std::optional<ParentWindowData> _parentData;

@@ -97,7 +97,7 @@ TEST_F(SoundContentTest, AMissingSoundIsNamedOnceAndPlaysSilence) {
     button->Press();
     button->Press();
     Frames(2);
-    EXPECT_EQ(LogCount("no_such_sound"), 1);
+    EXPECT_EQ(LogCount("cannot load 'audio/no_such_sound'"), 1);
     EXPECT_FLOAT_EQ(MixedLevel(), 0.0f);
     EXPECT_EQ(LogCount("<color=yellow>Sound: Click</color>"), 2);  // the touch is still felt
 }

@@ -2,6 +2,7 @@
 // A headless level with the inventory bar: the test scene's level, camera, pickups and shed door,
 // the bar prefab on an overlay canvas, and helpers to step frames and drag with the pointer.
 #include "engine/audio/AudioSystem.h"
+#include "game/audio/AudioTypes.h"
 #include "engine/camera/CameraInput.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/GameObject.h"
@@ -51,6 +52,7 @@ inline void RegisterEverything() {
         engine::tween::RegisterTypes();
         engine::ui::RegisterTypes();
         game::level::RegisterTypes();
+        game::audio::RegisterTypes();
         game::inventory::RegisterTypes();
         return true;
     }();

@@ -12,6 +12,7 @@
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UITypes.h"
+#include "game/audio/AudioTypes.h"
 #include "game/puzzles/fifteen/Fifteen8Puzzle.h"
 
 using namespace engine;
@@ -22,6 +23,7 @@ protected:
         PuzzleFixture::SetUp();
         render::RegisterTypes();
         ui::RegisterTypes();
+        game::audio::RegisterTypes();  // the puzzle's buttons click through the sound manager
         AssetDatabase::Get().AddRoot(BQ_TEST_CONTENT_DIR);
         AssetDatabase::Get().AddRoot(BQ_CONTENT_ROOT);
         script::Hooks().uiScreenPoint = [](const std::string& path, std::string& whyNot) -> std::optional<Vector2> {

@@ -1,9 +1,11 @@
 #include "tests/game/windows/WindowsFixture.h"
 
 #include "engine/anim/PlayableDirector.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/RegisterTypes.h"
 #include "engine/ui/UITypes.h"
+#include "game/audio/AudioTypes.h"
 #include "game/core/Managers.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/windows/WindowsRegistration.h"
@@ -18,6 +20,8 @@ void RegisterEverything() {
         engine::render::RegisterTypes();
         engine::anim::RegisterTypes();
         engine::ui::RegisterTypes();
+        engine::audio::RegisterTypes();
+        game::audio::RegisterTypes();  // the templates' buttons click through the sound manager
         game::localization::RegisterTypes();
         game::windows::RegisterTypes();
         engine::AssetDatabase::Get().AddRoot(BQ_TEST_CONTENT_DIR);
