@@ -3,11 +3,14 @@
 #include "engine/core/Time.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameSettings.h"
 #include "game/core/startup/GameInitializer.h"
 #include "game/core/startup/StartManagersInitializer.h"
 #include "game/core/startup/UIMainController.h"
+#include "game/economy/CurrencyInitializer.h"
 #include "game/persistence/SettingsManager.h"
 #include "game/services/WatchAdsTimer.h"
 #include "game/utils/InvokeHelper.h"
@@ -134,6 +137,36 @@ TEST_F(GameInitializerTest, WipeComesBeforeTheServicesReadTheStore) {
     // The timer stores what it holds when it goes, not the value from before the wipe.
     engine::Runtime::Get().Reset();
     EXPECT_EQ(PlayerPrefs::GetInt("WatchAdsTimerValue", -1), 0);
+}
+
+TEST_F(GameInitializerTest, TheStartSceneGivesTheGemsManagerItsTemplatesWithTheWatchAdvertsWindow) {
+    game::CurrencyInitializer::SetCurrencyManager(nullptr);  // one per run: this test's run
+    ASSERT_GE(StartGame(), 0);
+    EXPECT_EQ(LogIndex("no gems currency manager"), -1);
+    game::CurrencyManager* currency = game::CurrencyInitializer::CurrencyManager();
+    ASSERT_NE(currency, nullptr);
+    currency->ShowWatchAdsWindow();
+    currency->ShowWatchAdsWindow();
+    engine::GameObject* window = currency->WatchAdsWindowObject();
+    ASSERT_NE(window, nullptr);
+    int windows = 0;
+    for (engine::Transform* child : game::UIMainController::Instance()->WindowsRoot()->Children())
+        windows += child->gameObject()->Name() == "WatchAdsWindow";
+    EXPECT_EQ(windows, 1);
+    auto text = [&](const char* path) {
+        engine::Transform* t = window->transform()->Find(path);
+        auto* label = t ? t->gameObject()->GetComponent<engine::ui::Text>() : nullptr;
+        return label ? label->GetText() : std::string("(none)");
+    };
+    EXPECT_EQ(text("Panel/Title/TitleLabel"), "Hint");
+    EXPECT_EQ(text("Panel/WatchAdButton/Label"), "Watch a video");
+    EXPECT_NE(text("Panel/BodyText"), "(none)");
+    engine::Transform* close = window->transform()->Find("Panel/CloseButton");
+    ASSERT_NE(close, nullptr);
+    close->gameObject()->GetComponent<engine::ui::Button>()->Press();
+    Frames(1);
+    EXPECT_EQ(currency->WatchAdsWindowObject(), nullptr);
+    game::CurrencyInitializer::SetCurrencyManager(nullptr);
 }
 
 TEST_F(GameInitializerTest, WithoutAWindowManagerTheCoverStays) {
