@@ -30,6 +30,8 @@ void SettingsWindow::RegisterType() {
         .Field("_tactileButton", &SettingsWindow::_tactileButton)
         .Field("_soundButtonIcon", &SettingsWindow::_soundButtonIcon)
         .Field("_musicButtonIcon", &SettingsWindow::_musicButtonIcon)
+        .Field("_soundOffSprite", &SettingsWindow::_soundOffSprite)
+        .Field("_musicOffSprite", &SettingsWindow::_musicOffSprite)
         .Method("OnQualityBClick", &SettingsWindow::OnQualityBClick)
         .Method("OnTactileBClick", &SettingsWindow::OnTactileBClick)
         .Method("OnSoundBClick", &SettingsWindow::OnSoundBClick)
@@ -53,6 +55,8 @@ void SettingsWindow::OnOpen(WindowsSystem::Core::IncomingDataPtr data) {
     BaseWindow::OnOpen(data);
     _qualityButtonText.Reset(TextInside(_qualityButton));
     _tactileButtonText.Reset(TextInside(_tactileButton));
+    if (auto* icon = _soundButtonIcon.Get()) _soundOnSprite = icon->GetSprite();
+    if (auto* icon = _musicButtonIcon.Get()) _musicOnSprite = icon->GetSprite();
     RefreshQualityText();
     RefreshTactileText();
     RefreshIcons();
@@ -76,8 +80,19 @@ void SettingsWindow::RefreshTactileText() {
 void SettingsWindow::RefreshIcons() {
     SettingsManager* settings = SettingsManager::Instance();
     if (!settings) return;
-    if (auto* icon = _soundButtonIcon.Get()) icon->SetColor(settings->SoundOn() ? kIconOn : kIconOff);
-    if (auto* icon = _musicButtonIcon.Get()) icon->SetColor(settings->MusicOn() ? kIconOn : kIconOff);
+    ShowIcon(_soundButtonIcon.Get(), settings->SoundOn(), _soundOnSprite, _soundOffSprite);
+    ShowIcon(_musicButtonIcon.Get(), settings->MusicOn(), _musicOnSprite, _musicOffSprite);
+}
+
+void SettingsWindow::ShowIcon(engine::ui::Image* icon, bool on, const std::shared_ptr<engine::Sprite>& onSprite,
+                              const std::shared_ptr<engine::Sprite>& offSprite) {
+    if (!icon) return;
+    if (!offSprite) {
+        icon->SetColor(on ? kIconOn : kIconOff);
+        return;
+    }
+    icon->SetSprite(on ? onSprite : offSprite);
+    icon->SetColor(kIconOn);
 }
 
 void SettingsWindow::OnQualityBClick() {

@@ -4,8 +4,11 @@
 #include "engine/core/Ref.h"
 #include "game/windows/BaseWindow.h"
 
+#include <memory>
+
 namespace engine {
 class GameObject;
+class Sprite;
 namespace ui {
 class Button;
 class Image;
@@ -36,11 +39,20 @@ private:
     void RefreshQualityText();
     void RefreshTactileText();
     void RefreshIcons();
+    void ShowIcon(engine::ui::Image* icon, bool on, const std::shared_ptr<engine::Sprite>& onSprite,
+                  const std::shared_ptr<engine::Sprite>& offSprite);
 
     engine::Ref<engine::ui::Button> _qualityButton;
     engine::Ref<engine::ui::Button> _tactileButton;
     engine::Ref<engine::ui::Image> _soundButtonIcon;
     engine::Ref<engine::ui::Image> _musicButtonIcon;
+    /// The icons' "off" pictures (a muted speaker, struck-through notes); without one the icon
+    /// is dimmed instead.
+    std::shared_ptr<engine::Sprite> _soundOffSprite;
+    std::shared_ptr<engine::Sprite> _musicOffSprite;
+    // The "on" pictures: what the icons show in the template.
+    std::shared_ptr<engine::Sprite> _soundOnSprite;
+    std::shared_ptr<engine::Sprite> _musicOnSprite;
     engine::Ref<engine::ui::Text> _qualityButtonText;
     engine::Ref<engine::ui::Text> _tactileButtonText;
     bool _saved = false;

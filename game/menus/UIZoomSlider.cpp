@@ -17,6 +17,8 @@ void UIZoomSlider::Start() {
 }
 
 void UIZoomSlider::Update() {
+    // The HUD can open before the level's input manager has woken.
+    if (!_inputManager) _inputManager.Reset(InputManager::Instance());
     InputManager* input = _inputManager.Get();
     engine::ui::Slider* slider = _sliderUI.Get();
     if (!input || !slider) return;

@@ -2,12 +2,18 @@
 // the settings window changes and stores, and which windows stay open.
 #include "tests/game/menus/MenusFixture.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Quality.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/AssetDatabase.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundManager.h"
+#include "game/economy/CurrencyInitializer.h"
 #include "game/level/InputManager.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
@@ -120,8 +126,17 @@ TEST_F(OptionWindowsTest, SettingsShowTheCurrentValuesChangeAtOnceAndAreStoredOn
     Settle();
     EXPECT_EQ(window->QualityButtonText()->GetText(), "Low");
     EXPECT_EQ(window->TactileButtonText()->GetText(), "Vibration: on");
-    EXPECT_FLOAT_EQ(window->SoundButtonIcon()->GetColor().a, 0.5f);
-    EXPECT_FLOAT_EQ(window->MusicButtonIcon()->GetColor().a, 1.0f);
+    // Off is a picture of its own (a muted speaker, struck-through notes), fully opaque.
+    auto& assets = engine::AssetDatabase::Get();
+    const auto soundOn = assets.Load<engine::Sprite>("ui/icon_sound");
+    const auto soundOff = assets.Load<engine::Sprite>("ui/icon_sound_off");
+    const auto musicOn = assets.Load<engine::Sprite>("ui/icon_music");
+    const auto musicOff = assets.Load<engine::Sprite>("ui/icon_music_off");
+    ASSERT_TRUE(soundOff && musicOff);
+    EXPECT_EQ(window->SoundButtonIcon()->GetSprite(), soundOff);
+    EXPECT_EQ(window->MusicButtonIcon()->GetSprite(), musicOn);
+    for (auto* icon : {window->SoundButtonIcon(), window->MusicButtonIcon()})
+        EXPECT_FLOAT_EQ(icon->GetColor().a, 1.0f);
 
     Press(window->gameObject(), "Panel/QualityButton");
     EXPECT_EQ(s->Quality(), 1);
@@ -131,10 +146,12 @@ TEST_F(OptionWindowsTest, SettingsShowTheCurrentValuesChangeAtOnceAndAreStoredOn
     EXPECT_EQ(window->TactileButtonText()->GetText(), "Vibration: off");
     Press(window->gameObject(), "Panel/SoundButton");
     EXPECT_TRUE(s->SoundOn());
-    EXPECT_FLOAT_EQ(window->SoundButtonIcon()->GetColor().a, 1.0f);
+    EXPECT_EQ(window->SoundButtonIcon()->GetSprite(), soundOn);
     Press(window->gameObject(), "Panel/MusicButton");
+    EXPECT_EQ(window->MusicButtonIcon()->GetSprite(), musicOff);
     Press(window->gameObject(), "Panel/MusicButton");
     EXPECT_TRUE(s->MusicOn());
+    EXPECT_EQ(window->MusicButtonIcon()->GetSprite(), musicOn);
     EXPECT_FALSE(PlayerPrefs::HasKey(game::SettingsManager::SETTINGS_KEY))
         << "nothing is stored before closing";
 
@@ -145,6 +162,49 @@ TEST_F(OptionWindowsTest, SettingsShowTheCurrentValuesChangeAtOnceAndAreStoredOn
               R"({"Quality":1,"TactileResponse":false,"SoundOn":true,"MusicOn":true})");
 }
 
+TEST_F(OptionWindowsTest, ButtonsWindowsAndGemsAreHeard) {
+    engine::AudioSystem::Init(engine::AudioDriver::Silent);
+    game::SoundManager* sound = game::SoundManager::CreateInstance(false);
+    auto clip = [](const char* name) { return engine::AudioClip::Create(name, std::vector<float>(441, 0.1f)); };
+    sound->_persistentSounds = {clip("window_open"), clip("window_close"), clip("gem_gained"), clip("gem_spent")};
+    sound->_buttonClickSounds = {clip("button_click_1")};
+    Frames(1);
+    // What was played since the last call, by clip name.
+    auto heard = [this] {
+        std::vector<std::string> names;
+        for (const std::string& line : log)
+            if (line.starts_with("PlaySound: ")) names.push_back(line.substr(11));
+        log.clear();
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    heard();
+
+    auto* options = Open("MenuOptions");
+    Settle();
+    EXPECT_EQ(heard(), Names{"window_open"});
+    Press(options->gameObject(), "Panel/SettingsButton");
+    Settle();
+    EXPECT_EQ(heard(), (Names{"window_close", "window_open", "button_click_1"}));
+    auto* settingsWindow = manager->GetWindowById("Settings")->WindowObject();
+    Press(settingsWindow, "Panel/MusicButton");
+    EXPECT_EQ(heard(), Names{"button_click_1"});
+
+    game::Balance& gems = game::CurrencyInitializer::CurrencyManager()->gemsBalance;
+    gems.Add(2);
+    gems.Spend(1);
+    gems.Add(0);  // no change, nothing to hear
+    EXPECT_EQ(heard(), (Names{"gem_gained", "gem_spent"}));
+
+    // Sound off: the same presses are silent.
+    Press(settingsWindow, "Panel/SoundButton");
+    heard();
+    Press(settingsWindow, "Panel/MusicButton");
+    Press(settingsWindow, "Panel/BackButton");
+    Settle();
+    EXPECT_EQ(heard(), Names{});
+}
+
 TEST_F(OptionWindowsTest, GameMessageShowsItsTextInTheGivenColour) {
     auto* message = Open<game::GameMessageWindow>("GameMessage");
     ASSERT_TRUE(message);
@@ -153,11 +213,19 @@ TEST_F(OptionWindowsTest, GameMessageShowsItsTextInTheGivenColour) {
     EXPECT_EQ(message->MessageText()->GetColor(), engine::Color(1, 0, 0, 1));
 }
 
-TEST_F(OptionWindowsTest, ZoomSliderFollowsTheZoomUntilThePlayerHoldsIt) {
+TEST_F(OptionWindowsTest, HudZoomSliderFollowsTheZoomUntilThePlayerHoldsIt) {
+    auto* hud = Open<game::HUD>("HUD");
+    ASSERT_TRUE(hud);
+    Frames(1);  // the HUD is up before the level's input manager
+    engine::GameObject* go = Child(hud->gameObject(), "ZoomSlider");
+    ASSERT_TRUE(go);
+    auto* slider = go->GetComponent<engine::ui::Slider>();
+    ASSERT_TRUE(slider && go->GetComponent<game::UIZoomSlider>());
+    // The input manager's range, zooming in upwards.
+    EXPECT_EQ(slider->MinValue(), 0.0f);
+    EXPECT_EQ(slider->MaxValue(), 1.0f);
+    EXPECT_EQ(slider->Direction(), engine::ui::SliderDirection::BottomToTop);
     auto* input = game::InputManager::CreateInstance(false);
-    auto* go = engine::GameObject::CreateUI("ZoomSlider", windowsRoot);
-    auto* slider = go->AddComponent<engine::ui::Slider>();
-    go->AddComponent<game::UIZoomSlider>();
     input->SetZoomValue(0.7f);
     Frames(2);
     EXPECT_FLOAT_EQ(slider->Value(), 0.7f);
