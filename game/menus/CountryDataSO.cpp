@@ -9,7 +9,8 @@ void CountryDataSO::RegisterType() {
         .Base<engine::DataAsset>()
         .Field("ID", &CountryDataSO::ID)
         .Field("countryName", &CountryDataSO::countryName)
-        .Field("levels", &CountryDataSO::levels);
+        .Field("levels", &CountryDataSO::levels)
+        .Field("levelMark", &CountryDataSO::levelMark);
 }
 
 }  // namespace game

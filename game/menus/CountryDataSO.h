@@ -18,6 +18,9 @@ public:
     /// Text key of the name (sheet Interface).
     std::string countryName;
     std::vector<int32_t> levels;
+    /// What the country's level buttons and reward titles show instead of the level's number
+    /// (the bonus island's star, so its level does not read as a second "4"); empty: numbers.
+    std::string levelMark;
 };
 
 }  // namespace game

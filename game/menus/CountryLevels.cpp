@@ -9,6 +9,7 @@
 #include "game/core/Managers.h"
 #include "game/menus/CountryDataSO.h"
 #include "game/menus/CountryView.h"
+#include "game/menus/MainMenuWindow.h"
 #include "game/menus/UILevelSelectButton.h"
 #include "game/persistence/PrefKeys.h"
 
@@ -22,7 +23,8 @@ void CountryLevels::RegisterType() {
         .Field("ID", &CountryLevels::ID)
         .Field("_levelUnlockedSprite", &CountryLevels::_levelUnlockedSprite)
         .Field("_levelLockedSprite", &CountryLevels::_levelLockedSprite)
-        .Field("_levelCompletedSprite", &CountryLevels::_levelCompletedSprite);
+        .Field("_levelCompletedSprite", &CountryLevels::_levelCompletedSprite)
+        .Field("_levelComingSoonSprite", &CountryLevels::_levelComingSoonSprite);
 }
 
 const std::vector<engine::Ref<UILevelSelectButton>>& CountryLevels::LevelButtons() {
@@ -47,7 +49,7 @@ void CountryLevels::UpdateLevels(const CountryView& country) {
         // A button without a level of its own stays out of sight.
         button->gameObject()->SetActive(i < levels.size());
         if (i >= levels.size()) continue;
-        button->SetLevel(levels[i]);
+        button->SetLevel(levels[i], country.data ? country.data->levelMark : std::string());
         button->gameObject()->SetName(fmt::format("Level{}", levels[i]));
     }
     engine::Log::Info("ON BUTTONS");
@@ -56,28 +58,35 @@ void CountryLevels::UpdateLevels(const CountryView& country) {
 
 void CountryLevels::UpdateButtons() {
     const auto& buttons = LevelButtons();
+    std::vector<bool> available;
+    for (const auto& ref : buttons) {
+        const UILevelSelectButton* b = ref.Get();
+        available.push_back(b && MainMenuWindow::SceneExists(fmt::format("Level{}", b->Level())));
+    }
+    auto refresh = [&](size_t i, const std::shared_ptr<engine::Sprite>& sprite, bool locked, bool completed) {
+        UILevelSelectButton* b = buttons[i].Get();
+        if (!b) return;
+        if (available[i])
+            b->Refresh(sprite, locked, completed);
+        else
+            b->ShowComingSoon(_levelComingSoonSprite ? _levelComingSoonSprite : _levelLockedSprite);
+    };
     const GameSettings* settings = Managers::GameSettings();
     if (settings && settings->CheatModeEnabled()) {
-        for (const auto& ref : buttons)
-            if (auto* b = ref.Get()) b->Refresh(_levelUnlockedSprite, false, false);
+        for (size_t i = 0; i < buttons.size(); ++i) refresh(i, _levelUnlockedSprite, false, false);
         return;
     }
     size_t completed = 0;
-    for (const auto& ref : buttons) {
-        UILevelSelectButton* b = ref.Get();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const UILevelSelectButton* b = buttons[i].Get();
         if (!b) continue;
         const bool done = engine::PlayerPrefs::GetInt(PrefKeys::LevelKey(b->Level())) != 0;
-        if (done) {
-            ++completed;
-            b->Refresh(_levelCompletedSprite, false, true);
-        } else {
-            b->Refresh(_levelLockedSprite, true, false);
-        }
+        if (done) ++completed;
+        refresh(i, done ? _levelCompletedSprite : _levelLockedSprite, !done, done);
     }
     // The position after as many buttons as are completed is the level to play next. Levels are
     // completed in order, so that is the first open one (see the tests for out-of-order stores).
-    if (completed < buttons.size())
-        if (auto* next = buttons[completed].Get()) next->Refresh(_levelUnlockedSprite, false, false);
+    if (completed < buttons.size()) refresh(completed, _levelUnlockedSprite, false, false);
 }
 
 }  // namespace game

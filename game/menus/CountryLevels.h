@@ -24,6 +24,7 @@ public:
     /// Gives the buttons the country's level numbers, then refreshes them.
     void UpdateLevels(const CountryView& country);
     /// Completed levels stay playable; the first not-yet-counted position is the one to play next.
+    /// A level whose scene this build does not have shows as coming soon and is never next.
     void UpdateButtons();
 
     const std::vector<engine::Ref<UILevelSelectButton>>& LevelButtons();
@@ -34,6 +35,7 @@ private:
     std::shared_ptr<engine::Sprite> _levelUnlockedSprite;
     std::shared_ptr<engine::Sprite> _levelLockedSprite;
     std::shared_ptr<engine::Sprite> _levelCompletedSprite;
+    std::shared_ptr<engine::Sprite> _levelComingSoonSprite;
     std::vector<engine::Ref<UILevelSelectButton>> _levelButtons;
     bool _buttonsFound = false;
 };

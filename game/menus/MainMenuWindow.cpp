@@ -212,7 +212,11 @@ void MainMenuWindow::EntryLogic() {
         controller->IsMainMenuNotLoadedYet = false;
         return;
     }
-    if (lastLevelIsCompleted != 1) return;
+    if (lastLevelIsCompleted != 1) {
+        // Back from a level left unfinished: the level screen it was chosen from.
+        if (PlayerPrefs::GetInt(PrefKeys::CAME_FROM_LEVEL, 0) == 1) ChooseCountryWithoutAnimation(CurrentCountry());
+        return;
+    }
 
     if (lastCompletedLevelId == "Level2")
         ReviewPrompt::Active().ShowWindow();
@@ -248,10 +252,21 @@ void MainMenuWindow::GrantLevelReward(const std::string& lastCompletedLevelId) {
         currency->gemsBalance.Add(kLevelReward);
         engine::PlayerPrefs::SetInt(key, 1);
     }
-    const std::string title = fmt::format("{} {} {}!", Lang::Get("TEXT_LEVEL", ESheet::Interface), n,
-                                          Lang::Get("TEXT_COMPLETED_SMALL", ESheet::Interface));
+    const std::string title = fmt::format("{} {} {}!", Lang::Get("TEXT_LEVEL", ESheet::Interface),
+                                          LevelLabel(*parsed), Lang::Get("TEXT_COMPLETED_SMALL", ESheet::Interface));
     currency->gemsBalance.ShowOperationWindow(title, kLevelReward, nullptr);
     engine::Log::Info("menu: reward for level {} granted", n);
+}
+
+std::string MainMenuWindow::LevelLabel(int level) const {
+    if (UICountrySelectScreen* map = _countrySelectScreen.Get())
+        for (CountryView* view : map->Countries()) {
+            const CountryDataSO* data = view->data.get();
+            if (!data || data->levelMark.empty()) continue;
+            if (std::find(data->levels.begin(), data->levels.end(), level) != data->levels.end())
+                return data->levelMark;
+        }
+    return std::to_string(DisplayedLevelNumber(level));
 }
 
 void MainMenuWindow::GoToChooseCountry() {

@@ -52,6 +52,9 @@ public:
     UICountrySelectScreen* CountrySelectScreen() const;
     UILevelSelectScreen* LevelSelectScreen() const;
     engine::ui::Text* CountryNameText() const;
+    /// How the player sees a level: its country's mark (the bonus island's star), else the
+    /// displayed number.
+    std::string LevelLabel(int level) const;
 
 private:
     void EntryLogic();

@@ -20,6 +20,8 @@ void UILevelSelectButton::RegisterType() {
         .Field("_Animation", &UILevelSelectButton::_Animation)
         .Field("_levelButtonImage", &UILevelSelectButton::_levelButtonImage)
         .Field("_levelNumberText", &UILevelSelectButton::_levelNumberText)
+        .Field("_lockedMark", &UILevelSelectButton::_lockedMark)
+        .Field("_comingSoonMark", &UILevelSelectButton::_comingSoonMark)
         .Field("Level", &UILevelSelectButton::_level)
         .Field("_locked", &UILevelSelectButton::_locked)
         .Field("_isCompleted", &UILevelSelectButton::_isCompleted)
@@ -43,20 +45,35 @@ bool UILevelSelectButton::IsAnimated() const {
     return anim && anim->ActiveSelf();
 }
 
-void UILevelSelectButton::SetLevel(int32_t level) {
+void UILevelSelectButton::SetLevel(int32_t level, const std::string& mark) {
     _level = level;
     if (auto* label = _levelNumberText.Get())
-        label->SetText(std::to_string(MainMenuWindow::DisplayedLevelNumber(level)));
+        label->SetText(mark.empty() ? std::to_string(MainMenuWindow::DisplayedLevelNumber(level)) : mark);
 }
 
 void UILevelSelectButton::Refresh(std::shared_ptr<engine::Sprite> sprite, bool locked, bool isCompleted) {
     _locked = locked;
     _isCompleted = isCompleted;
+    _comingSoon = false;
+    if (auto* mark = _lockedMark.Get()) mark->SetActive(locked);
+    if (auto* mark = _comingSoonMark.Get()) mark->SetActive(false);
+    SetFace(std::move(sprite), locked || isCompleted);
+}
+
+void UILevelSelectButton::ShowComingSoon(std::shared_ptr<engine::Sprite> sprite) {
+    _locked = false;
+    _isCompleted = false;
+    _comingSoon = true;
+    if (auto* mark = _lockedMark.Get()) mark->SetActive(false);
+    if (auto* mark = _comingSoonMark.Get()) mark->SetActive(true);
+    SetFace(std::move(sprite), true);
+}
+
+void UILevelSelectButton::SetFace(std::shared_ptr<engine::Sprite> sprite, bool still) {
     if (auto* image = _levelButtonImage.Get()) {
         image->gameObject()->SetActive(sprite != nullptr);
         image->SetSprite(std::move(sprite));
     }
-    const bool still = locked || isCompleted;
     if (auto* face = _DefaultSprite.Get()) face->SetActive(still);
     if (auto* anim = _Animation.Get()) {
         anim->SetActive(!still);

@@ -91,6 +91,8 @@ void UIMainController::LoadLevel(const std::string& levelName) {
     WindowsManager* windows = Windows();
     if (_loadingLevel || LoadingWindowExists() || !windows) return;
     engine::Log::Info("flow: loading level {}", levelName);
+    // Only this level's own finish may count as a completion when the menu comes back.
+    engine::PlayerPrefs::SetInt(PrefKeys::LAST_LEVEL_IS_COMPLETED, 0);
     _loadStartRealtime = engine::Time::realtimeSinceStartup();
     _loadStartGameTime = engine::Time::unscaledTime();
     _operation = engine::SceneManager::LoadSceneAsync(levelName);

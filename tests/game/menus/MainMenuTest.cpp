@@ -2,6 +2,7 @@
 // open, the screen slides and the play, country and level buttons.
 #include "tests/game/menus/MenusFixture.h"
 
+#include "engine/core/RectTransform.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/AssetDatabase.h"
@@ -16,7 +17,9 @@
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/QuitGameWindow.h"
 #include "game/menus/ReviewPrompt.h"
+#include "game/menus/UICountrySelectScreen.h"
 #include "game/menus/UILevelSelectButton.h"
+#include "game/menus/UILevelSelectScreen.h"
 #include "game/persistence/PrefKeys.h"
 
 namespace menus_test {
@@ -28,6 +31,21 @@ namespace PrefKeys = game::PrefKeys;
 
 class MainMenuTest : public MenusFixture {
 protected:
+    // Levels 4-7, 11 and 12 are playable (stand-in scenes); 2, 3, 8-10, 13 and 14 are not in the
+    // build, as in the game today.
+    void SetUp() override {
+        MenusFixture::SetUp();
+        engine::AssetDatabase::Get().AddRoot(BQ_MENUS_TEST_CONTENT);
+    }
+    void TearDown() override {
+        engine::AssetDatabase::Get().RemoveRoot(BQ_MENUS_TEST_CONTENT);
+        MenusFixture::TearDown();
+    }
+    game::UILevelSelectButton* LevelButton(MainMenuWindow* menu, const std::string& country, int level) {
+        auto* go = Child(Root(menu), "LevelScreen/Levels_" + country + "/Level" + std::to_string(level));
+        EXPECT_TRUE(go) << country << " " << level;
+        return go ? go->GetComponent<game::UILevelSelectButton>() : nullptr;
+    }
     MainMenuWindow* OpenMenu() {
         auto* menu = Open<MainMenuWindow>("MainMenu");
         EXPECT_TRUE(menu);
@@ -84,6 +102,10 @@ TEST_F(MainMenuTest, ACompletedLevelIsRewardedOncePerDisplayedNumber) {
         {"Level5", "RewardForCompletingLevel4Received", 0, "", "ShowWindowAfterLevelCompleted",
          "LevelScreen"},
         {"Level6", "", 1, "Level 5 completed!", "ShowWindowAfterLevelCompleted", "LevelScreen"},
+        // The bonus island's level and Europe's first share the stored number 4; the bonus
+        // level's title shows its own mark.
+        {"Level4", "", 1, "Level \u2605 completed!", "ShowWindowAfterLevelCompleted", "WorldMap"},
+        {"Level5", "", 1, "Level 4 completed!", "ShowWindowAfterLevelCompleted", "LevelScreen"},
         {"Level1", "", 0, "", "ShowWindowAfterLevelCompleted", "LevelScreen"},
     };
     for (const Case& c : cases) {
@@ -208,6 +230,21 @@ TEST_F(MainMenuTest, AfterALevelTheStoredCountryOpensOrTheFirstOneWhenItIsGone) 
     }
 }
 
+TEST_F(MainMenuTest, LeavingALevelUnfinishedReturnsToItsCountryAndCountsNothing) {
+    // An earlier finish of Level3, then a level left without finishing it.
+    Completed("Level3");
+    PlayerPrefs::SetInt(PrefKeys::LAST_LEVEL_IS_COMPLETED, 0);
+    PlayerPrefs::SetInt(PrefKeys::CAME_FROM_LEVEL, 1);
+    PlayerPrefs::SetString(PrefKeys::CURRENT_SELECTED_COUNTRY_ID, "asia");
+    MainMenuWindow* menu = OpenMenu();
+    EXPECT_EQ(Screen(menu), "LevelScreen");
+    EXPECT_TRUE(Shown(Root(menu), "LevelScreen/Levels_asia"));
+    EXPECT_EQ(menu->CountryNameText()->GetText(), "ASIA");
+    EXPECT_TRUE(ReviewRequests().empty());
+    EXPECT_EQ(Gems(), 0);
+    EXPECT_TRUE(GemWindows().empty());
+}
+
 TEST_F(MainMenuTest, TwoCountriesWithOneIdAreReportedAndTheFirstIsUsed) {
     auto europe = engine::AssetDatabase::Get().Load<game::CountryDataSO>("countries/europe");
     ASSERT_TRUE(europe);
@@ -322,17 +359,69 @@ TEST_F(MainMenuTest, LevelButtonsPlayOpenLevelsAndSayWhenOneIsNotThereYet) {
     MainMenuWindow* menu = OpenMenu();
     const std::string panel = "LevelScreen/Levels_asia/";
 
-    Press(Root(menu), panel + "Level10");  // locked
-    EXPECT_EQ(Count("GameMessage"), 0u);
-    EXPECT_EQ(Count("Loading"), 0u);
+    // Level8 was stored as done; 9 and 10 are not in the build: plainly not available, and
+    // nothing on the panel is offered as the level to play next.
+    const auto soon = engine::AssetDatabase::Get().Load<engine::Sprite>("ui/level_soon");
+    for (int level : {9, 10}) {
+        SCOPED_TRACE(level);
+        game::UILevelSelectButton* button = LevelButton(menu, "asia", level);
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->IsComingSoon());
+        EXPECT_FALSE(button->IsAnimated());
+        EXPECT_EQ(button->LevelButtonImage()->GetSprite(), soon);
+        EXPECT_TRUE(Shown(button->gameObject(), "Soon"));
+        EXPECT_FALSE(Shown(button->gameObject(), "Lock"));
+    }
 
-    Press(Root(menu), panel + "Level9");  // open, but the build has no such scene yet
+    Press(Root(menu), panel + "Level9");  // the build has no such scene yet
     Settle();
     ASSERT_EQ(Count("GameMessage"), 1u);
     auto* message = manager->GetWindowById("GameMessage")->WindowObject();
     EXPECT_EQ(Child(message, "Panel/MessageText")->GetComponent<engine::ui::Text>()->GetText(),
               "Coming soon");
     EXPECT_EQ(Count("Loading"), 0u);
+}
+
+TEST_F(MainMenuTest, LockedLevelsShowThePadlockBesideTheirNumberAndTheBonusLevelItsMark) {
+    PlayerPrefs::SetString(PrefKeys::CURRENT_SELECTED_COUNTRY_ID, "america");
+    Completed("Level9");
+    MainMenuWindow* menu = OpenMenu();
+    menu->LevelSelectScreen()->OnCountryChoose(menu->CountrySelectScreen()->GetCountryWithID("america"));
+    struct Case {
+        int level;
+        const char* label;
+        bool locked;
+    };
+    // America's 11 and 12 (shown as 10 and 11: two digits) are playable, 11 is next.
+    for (const Case& c : {Case{11, "10", false}, Case{12, "11", true}}) {
+        SCOPED_TRACE(c.level);
+        game::UILevelSelectButton* button = LevelButton(menu, "america", c.level);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->Locked(), c.locked);
+        auto* number = Child(button->gameObject(), "Number")->GetComponent<engine::ui::Text>();
+        EXPECT_EQ(number->GetText(), c.label);
+        ASSERT_EQ(Shown(button->gameObject(), "Lock"), c.locked);
+        if (!c.locked) continue;
+        // The padlock badge stays clear of the digits as they are drawn.
+        engine::Vector3 n[4], l[4];
+        number->rectTransform()->GetWorldCorners(n);
+        dynamic_cast<engine::RectTransform*>(Child(button->gameObject(), "Lock")->transform())->GetWorldCorners(l);
+        const engine::Vector2 textCentre = (engine::Vector2(n[0]) + engine::Vector2(n[2])) * 0.5f;
+        const engine::Vector2 half(number->PreferredWidth() * 0.5f, number->FontSize() * 0.4f);
+        const engine::Vector2 badgeCentre = (engine::Vector2(l[0]) + engine::Vector2(l[2])) * 0.5f;
+        const float badgeRadius = (l[2].x - l[0].x) * 0.45f;
+        const engine::Vector2 nearest = glm::clamp(badgeCentre, textCentre - half, textCentre + half);
+        EXPECT_GT(glm::distance(nearest, badgeCentre), badgeRadius);
+    }
+    // The bonus island's level and Europe's first both count as 4; only Europe's reads "4".
+    auto label = [&](const char* country, int level) {
+        menu->LevelSelectScreen()->OnCountryChoose(menu->CountrySelectScreen()->GetCountryWithID(country));
+        game::UILevelSelectButton* button = LevelButton(menu, country, level);
+        return button ? Child(button->gameObject(), "Number")->GetComponent<engine::ui::Text>()->GetText()
+                      : std::string();
+    };
+    EXPECT_EQ(label("europe", 5), "4");
+    EXPECT_EQ(label("bonus", 4), "\u2605");
 }
 
 TEST_F(MainMenuTest, BackKeyAsksBeforeQuittingAndOnlyAcceptingQuits) {

@@ -6,6 +6,7 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/AssetDatabase.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyInitializer.h"
@@ -14,6 +15,8 @@
 #include "game/menus/HUD.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/UICountrySelectScreen.h"
+#include "game/menus/UILevelSelectScreen.h"
+#include "game/persistence/SettingsManager.h"
 
 #include <filesystem>
 #include <set>
@@ -66,6 +69,15 @@ TEST_F(MenusVisualTest, EveryScreenInEnglishAndJapanese) {
         Shot("worldmap");
         menu->ChooseCountry(menu->CountrySelectScreen()->GetCountryWithID("africa"));
         Shot("levels");
+        // With stand-in scenes for America's first two levels: next, locked, and not yet there.
+        engine::AssetDatabase::Get().AddRoot(BQ_MENUS_TEST_CONTENT);
+        for (const char* country : {"america", "bonus"}) {
+            menu->ReturnToCountrySelect();
+            Settle();
+            menu->ChooseCountry(menu->CountrySelectScreen()->GetCountryWithID(country));
+            Shot(std::string("levels_") + country);
+        }
+        engine::AssetDatabase::Get().RemoveRoot(BQ_MENUS_TEST_CONTENT);
         Open("ExitGame");
         Shot("exitgame");
         manager->CloseWindow("ExitGame");
@@ -90,6 +102,12 @@ TEST_F(MenusVisualTest, EveryScreenInEnglishAndJapanese) {
         manager->CloseWindow("GameOptions");
         Open("Settings");
         Shot("settings");
+        manager->CloseWindow("Settings");
+        Settle();
+        game::SettingsManager::Instance()->SetSoundOn(false);
+        game::SettingsManager::Instance()->SetMusicOn(false);
+        Open("Settings");
+        Shot("settings_off");
         manager->CloseWindow("Settings");
         Open("GameMessage");
         Shot("message");

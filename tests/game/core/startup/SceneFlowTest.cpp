@@ -113,7 +113,10 @@ TEST_F(SceneFlowTest, TheLevelStartsWithItsHudTakesTheBackKeyAndFinishesThroughT
 }
 
 TEST_F(SceneFlowTest, LeavingALevelIsRemembered) {
+    // An earlier finish no longer counts once another level starts: only its own finish does.
+    PlayerPrefs::SetInt("lastLevelIsCompleted", 1);
     ui->LoadLevel("FlowTestLevel");
+    EXPECT_EQ(PlayerPrefs::GetInt("lastLevelIsCompleted"), 0);
     ASSERT_GE(RunUntil([] { return IsOpen("HUD"); }, 200), 0);
     ASSERT_GE(RunUntil([] { return Windows()->GetWindowById("Loading") == nullptr; }, 90), 0);
     ui->OnExitFromLevel();
