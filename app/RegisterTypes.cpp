@@ -28,6 +28,7 @@
 #include "game/services/ServicesTypes.h"
 #include "game/utils/UtilsTypes.h"
 #include "game/windows/WindowsRegistration.h"
+#include "game/tutorial/TutorialTypes.h"
 
 namespace app {
 
@@ -60,6 +61,7 @@ void RegisterAllTypes() {
     game::fifteen::RegisterTypes();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
+    game::tutorial::RegisterTypes();
 }
 
 }  // namespace app

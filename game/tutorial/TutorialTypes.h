@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game::tutorial {
+
+/// Registers the step kinds and the tutorial presenters.
+void RegisterTypes();
+
+}  // namespace game::tutorial
