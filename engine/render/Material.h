@@ -71,7 +71,7 @@ enum class ShadingModel { Lit, Unlit };
 ///  - Sway: after the transform, each vertex is moved by the matrix _Transform, taken about the
 ///    object's origin in world-aligned axes, in proportion to its height above the origin:
 ///    nothing at the origin's height or below, fully at _BaseHeight and above (0 = fully
-///    everywhere). Many bushes can bend this way with one property block each and no change
+///    everywhere), per vertex. Many bushes can bend this way with one property block each and no change
 ///    to their transforms. Shadows cast keep the rest shape and swaying meshes receive none;
 ///    every swaying renderer is its own draw.
 enum class MeshShader { Standard, Sway };
