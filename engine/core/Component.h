@@ -4,10 +4,20 @@
 // Start (before its first Update), Update, LateUpdate, FixedUpdate, OnDisable, OnDestroy.
 #include "engine/core/Object.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 
 class GameObject;
 class Transform;
+
+/// A designer value a component will not work with, named the way content files name it.
+struct FieldProblem {
+    const GameObject* object = nullptr;  ///< the object whose entry holds the value
+    std::string key;                     ///< "BoxCollider.size", "transform.scale"
+    std::string message;
+};
 
 class Component : public Object {
 public:
@@ -24,6 +34,10 @@ public:
     bool IsActiveAndEnabled() const { return _isEnabledCalled; }
 
     const char* TypeName() const override { return "Component"; }
+
+    /// Adds the values this component refuses once it runs (a collider of no size). The
+    /// component's own refusal and the content checker ask the same question here.
+    virtual void CheckFields(std::vector<FieldProblem>& out) const { (void)out; }
 
     /// Convenience: the game object's component of type T.
     template <typename T>

@@ -20,6 +20,9 @@ public:
     const Vector3& Size() const { return _size; }
     void SetSize(const Vector3& size);
 
+protected:
+    std::optional<FieldProblem> SizeProblem() const override;
+
 private:
     Vector3 _center{0.0f};
     Vector3 _size{1.0f};

@@ -27,6 +27,9 @@ public:
     Direction GetDirection() const { return _direction; }
     void SetDirection(Direction direction);
 
+protected:
+    std::optional<FieldProblem> SizeProblem() const override;
+
 private:
     Vector3 _center{0.0f};
     float _radius = 0.5f;

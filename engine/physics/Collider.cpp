@@ -4,15 +4,24 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/internal/ScaleProblem.h"
 #include "engine/physics/internal/World3D.h"
 
 #include "engine/core/GameObject.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
 
 namespace engine {
 
 namespace {
 uint64_t gColliderSerial = 0;
+
+bool PositiveFinite(float v) {
+    return std::isfinite(v) && v > 0.0f;
 }
+}  // namespace
 
 using physics::detail::World3D;
 
@@ -46,6 +55,39 @@ Rigidbody* Collider::AttachedRigidbody() const {
 
 bool Collider::HasShape() const {
     return _state && _state->shape;
+}
+
+std::optional<FieldProblem> Collider::ShapeProblem() const {
+    const Vector3 s = glm::abs(transform()->LossyScale());
+    if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z) || s.x <= 0 || s.y <= 0 || s.z <= 0)
+        return physics::detail::DegenerateScale(
+            transform(), fmt::format("scale ({}, {}, {}) is degenerate", s.x, s.y, s.z), 3);
+    return SizeProblem();
+}
+
+void Collider::CheckFields(std::vector<FieldProblem>& out) const {
+    if (auto problem = ShapeProblem()) {
+        problem->message = fmt::format("{} ignored: {}", TypeName(), problem->message);
+        out.push_back(std::move(*problem));
+    }
+}
+
+std::optional<FieldProblem> BoxCollider::SizeProblem() const {
+    if (PositiveFinite(_size.x) && PositiveFinite(_size.y) && PositiveFinite(_size.z)) return std::nullopt;
+    return FieldProblem{gameObject(), "BoxCollider.size",
+                        fmt::format("size ({}, {}, {}) must be positive and finite", _size.x, _size.y, _size.z)};
+}
+
+std::optional<FieldProblem> SphereCollider::SizeProblem() const {
+    if (PositiveFinite(_radius)) return std::nullopt;
+    return FieldProblem{gameObject(), "SphereCollider.radius",
+                        fmt::format("radius {} must be positive and finite", _radius)};
+}
+
+std::optional<FieldProblem> CapsuleCollider::SizeProblem() const {
+    if (PositiveFinite(_radius) && std::isfinite(_height) && _height >= 0) return std::nullopt;
+    return FieldProblem{gameObject(), PositiveFinite(_radius) ? "CapsuleCollider.height" : "CapsuleCollider.radius",
+                        fmt::format("radius {} / height {} must be positive and finite", _radius, _height)};
 }
 
 void BoxCollider::SetCenter(const Vector3& center) {

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
@@ -45,11 +46,19 @@ public:
     /// True while the collider is in the physics world with a valid shape.
     bool HasShape() const;
 
+    /// The first value that leaves this collider without a shape (a degenerate scale here or
+    /// above, a size that is not positive and finite), or none. The physics world refuses the
+    /// collider for it; meshes are checked there, once their triangles are known.
+    std::optional<FieldProblem> ShapeProblem() const;
+    void CheckFields(std::vector<FieldProblem>& out) const override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
     /// Subclasses call this after changing a size-like field.
     void ShapeChanged();
+    /// The shape's own fields, before scale: a message and the field's key, or none.
+    virtual std::optional<FieldProblem> SizeProblem() const { return std::nullopt; }
 
     bool _isTrigger = false;
 

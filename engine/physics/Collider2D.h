@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -43,10 +44,18 @@ public:
     /// Whether a world point lies inside this collider.
     bool OverlapPoint(const Vector2& point) const;
 
+    /// The first value that leaves this collider without a shape (a degenerate scale here or
+    /// above, an offset, size or point that is not usable), or none; the physics world refuses
+    /// the collider for it.
+    std::optional<FieldProblem> ShapeProblem() const;
+    void CheckFields(std::vector<FieldProblem>& out) const override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void ShapeChanged();
+    /// The shape's own fields (size, radius, points) under the given absolute scale.
+    virtual std::optional<FieldProblem> SizeProblem(const Vector2& scale) const = 0;
 
 private:
     friend class physics::detail::World2D;
@@ -65,6 +74,9 @@ public:
     const Vector2& Size() const { return _size; }
     void SetSize(const Vector2& size);
 
+protected:
+    std::optional<FieldProblem> SizeProblem(const Vector2& scale) const override;
+
 private:
     Vector2 _size{1.0f};
 };
@@ -78,6 +90,9 @@ public:
     /// Under a non-uniform scale the radius follows the larger of x and y.
     float Radius() const { return _radius; }
     void SetRadius(float radius);
+
+protected:
+    std::optional<FieldProblem> SizeProblem(const Vector2& scale) const override;
 
 private:
     float _radius = 0.5f;
@@ -93,6 +108,9 @@ public:
     const std::vector<Vector2>& Points() const { return _points; }
     void SetPoints(std::vector<Vector2> points);
 
+protected:
+    std::optional<FieldProblem> SizeProblem(const Vector2& scale) const override;
+
 private:
     std::vector<Vector2> _points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };
@@ -106,6 +124,9 @@ public:
     Kind ShapeKind() const override { return Kind::Edge; }
     const std::vector<Vector2>& Points() const { return _points; }
     void SetPoints(std::vector<Vector2> points);
+
+protected:
+    std::optional<FieldProblem> SizeProblem(const Vector2& scale) const override;
 
 private:
     std::vector<Vector2> _points{{-0.5f, 0.0f}, {0.5f, 0.0f}};

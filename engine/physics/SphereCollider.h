@@ -20,6 +20,9 @@ public:
     float Radius() const { return _radius; }
     void SetRadius(float radius);
 
+protected:
+    std::optional<FieldProblem> SizeProblem() const override;
+
 private:
     Vector3 _center{0.0f};
     float _radius = 0.5f;

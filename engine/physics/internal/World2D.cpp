@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/internal/Polygon2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,72 +62,6 @@ bool PolygonOk(const std::vector<b2Vec2>& p) {
     float area = 0;
     for (size_t i = 1; i + 1 < kept.size(); ++i) area += b2Cross(kept[i] - kept[0], kept[i + 1] - kept[0]);
     return std::fabs(area) * 0.5f > b2_linearSlop * b2_linearSlop;
-}
-
-float Cross(const Vector2& a, const Vector2& b) {
-    return a.x * b.y - a.y * b.x;
-}
-
-float SignedArea(const std::vector<Vector2>& p) {
-    float a = 0;
-    for (size_t i = 0; i < p.size(); ++i) a += Cross(p[i], p[(i + 1) % p.size()]);
-    return a * 0.5f;
-}
-
-bool IsConvex(const std::vector<Vector2>& p) {
-    // Counter-clockwise input: every turn goes left.
-    for (size_t i = 0; i < p.size(); ++i)
-        if (Cross(p[(i + 1) % p.size()] - p[i], p[(i + 2) % p.size()] - p[(i + 1) % p.size()]) <= 0)
-            return false;
-    return true;
-}
-
-bool SegmentsCross(const Vector2& a, const Vector2& b, const Vector2& c, const Vector2& d) {
-    float d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a), d3 = Cross(d - c, a - c),
-          d4 = Cross(d - c, b - c);
-    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-}
-
-bool SelfCrossing(const std::vector<Vector2>& p) {
-    size_t n = p.size();
-    for (size_t i = 0; i < n; ++i)
-        for (size_t k = i + 2; k < n; ++k) {
-            if (i == 0 && k == n - 1) continue;  // neighbours through the closing edge
-            if (SegmentsCross(p[i], p[(i + 1) % n], p[k], p[(k + 1) % n])) return true;
-        }
-    return false;
-}
-
-// Ear clipping of a simple counter-clockwise polygon into triangles.
-std::vector<std::array<Vector2, 3>> Triangulate(std::vector<Vector2> p) {
-    std::vector<std::array<Vector2, 3>> out;
-    auto inside = [](const Vector2& q, const Vector2& a, const Vector2& b, const Vector2& c) {
-        return Cross(b - a, q - a) >= 0 && Cross(c - b, q - b) >= 0 && Cross(a - c, q - c) >= 0;
-    };
-    size_t guard = p.size() * p.size() + 8;
-    while (p.size() > 3 && guard--) {
-        bool clipped = false;
-        for (size_t i = 0; i < p.size(); ++i) {
-            const Vector2& a = p[(i + p.size() - 1) % p.size()];
-            const Vector2& b = p[i];
-            const Vector2& c = p[(i + 1) % p.size()];
-            if (Cross(b - a, c - b) <= 0) continue;  // reflex corner
-            bool ear = true;
-            for (size_t k = 0; k < p.size() && ear; ++k) {
-                const Vector2& q = p[k];
-                if (q == a || q == b || q == c) continue;
-                if (inside(q, a, b, c)) ear = false;
-            }
-            if (!ear) continue;
-            out.push_back({a, b, c});
-            p.erase(p.begin() + long(i));
-            clipped = true;
-            break;
-        }
-        if (!clipped) return {};  // not a simple polygon
-    }
-    if (p.size() == 3) out.push_back({p[0], p[1], p[2]});
-    return out;
 }
 
 struct Info2D {
@@ -346,15 +281,11 @@ void World2D::Place(ColliderState2D& cs) {
         LogRejected(cs, "transform is not finite");
         return;
     }
-    if (!Finite(scale) || scale.x <= 0 || scale.y <= 0) {
-        LogRejected(cs, fmt::format("scale ({}, {}) is degenerate", scale.x, scale.y));
+    if (auto problem = c->ShapeProblem()) {
+        LogRejected(cs, problem->message);
         return;
     }
     const Vector2 off = c->Offset();
-    if (!Finite(off)) {
-        LogRejected(cs, "offset is not finite");
-        return;
-    }
 
     struct Piece {
         enum { Polygon, Circle, Chain } kind;
@@ -365,10 +296,6 @@ void World2D::Place(ColliderState2D& cs) {
     switch (c->ShapeKind()) {
         case Collider2D::Kind::Box: {
             Vector2 size = static_cast<BoxCollider2D*>(c)->Size();
-            if (!(std::isfinite(size.x) && std::isfinite(size.y) && size.x > 0 && size.y > 0)) {
-                LogRejected(cs, fmt::format("size ({}, {}) must be positive and finite", size.x, size.y));
-                return;
-            }
             Vector2 h = size * 0.5f;
             pieces.push_back({Piece::Polygon,
                               {toWorld(off + Vector2(-h.x, -h.y)), toWorld(off + Vector2(h.x, -h.y)),
@@ -377,26 +304,12 @@ void World2D::Place(ColliderState2D& cs) {
         }
         case Collider2D::Kind::Circle: {
             float r = static_cast<CircleCollider2D*>(c)->Radius();
-            if (!(std::isfinite(r) && r > 0)) {
-                LogRejected(cs, fmt::format("radius {} must be positive and finite", r));
-                return;
-            }
             pieces.push_back({Piece::Circle, {toWorld(off)}, r * std::max(scale.x, scale.y)});
             break;
         }
         case Collider2D::Kind::Polygon: {
             std::vector<Vector2> pts = static_cast<PolygonCollider2D*>(c)->Points();
-            for (const Vector2& p : pts)
-                if (!Finite(p)) {
-                    LogRejected(cs, "a point is not finite");
-                    return;
-                }
-            float area = pts.size() >= 3 ? SignedArea(pts) : 0.0f;
-            if (std::fabs(area) * scale.x * scale.y < b2_linearSlop * b2_linearSlop) {
-                LogRejected(cs, fmt::format("polygon of {} points has no area", pts.size()));
-                return;
-            }
-            if (area < 0) std::reverse(pts.begin(), pts.end());
+            if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
             std::vector<std::array<Vector2, 3>> tris;
             if (pts.size() <= size_t(b2_maxPolygonVertices) && IsConvex(pts)) {
                 Piece piece{Piece::Polygon, {}};
@@ -423,10 +336,6 @@ void World2D::Place(ColliderState2D& cs) {
             const auto& pts = static_cast<EdgeCollider2D*>(c)->Points();
             Piece piece{Piece::Chain, {}};
             for (const Vector2& p : pts) {
-                if (!Finite(p)) {
-                    LogRejected(cs, "a point is not finite");
-                    return;
-                }
                 b2Vec2 w = toWorld(off + p);
                 // Box2D needs the points of a chain apart.
                 if (!piece.points.empty() &&

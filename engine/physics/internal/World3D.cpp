@@ -235,18 +235,13 @@ bool World3D::BuildShape(ColliderState& cs) {
     cs.shape.reset();
     cs.inner.reset();
     cs.mesh.reset();
-    if (!Finite(s) || s.x <= 0 || s.y <= 0 || s.z <= 0) {
-        LogRejected(cs, fmt::format("scale ({}, {}, {}) is degenerate", s.x, s.y, s.z));
+    if (auto problem = c->ShapeProblem()) {
+        LogRejected(cs, problem->message);
         return false;
     }
     switch (c->ShapeKind()) {
         case Collider::Kind::Box: {
             Vector3 size = static_cast<BoxCollider*>(c)->Size();
-            if (!PositiveFinite(size.x) || !PositiveFinite(size.y) || !PositiveFinite(size.z)) {
-                LogRejected(
-                    cs, fmt::format("size ({}, {}, {}) must be positive and finite", size.x, size.y, size.z));
-                return false;
-            }
             Vector3 half = size * s * 0.5f;
             auto box = std::make_unique<btBoxShape>(ToBt(half));
             // Bullet keeps the margin inside the box; thin boxes need a thin margin.
@@ -258,20 +253,12 @@ bool World3D::BuildShape(ColliderState& cs) {
         }
         case Collider::Kind::Sphere: {
             float r = static_cast<SphereCollider*>(c)->Radius();
-            if (!PositiveFinite(r)) {
-                LogRejected(cs, fmt::format("radius {} must be positive and finite", r));
-                return false;
-            }
             cs.shape = std::make_unique<btSphereShape>(r * std::max({s.x, s.y, s.z}));
             break;
         }
         case Collider::Kind::Capsule: {
             auto* cap = static_cast<CapsuleCollider*>(c);
             float r = cap->Radius(), h = cap->Height();
-            if (!PositiveFinite(r) || !std::isfinite(h) || h < 0) {
-                LogRejected(cs, fmt::format("radius {} / height {} must be positive and finite", r, h));
-                return false;
-            }
             int axis = int(cap->GetDirection());
             float axisScale = s[axis];
             float sideScale = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
