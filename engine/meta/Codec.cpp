@@ -33,7 +33,31 @@ std::string DecodeContext::KeyPath() const {
 
 namespace {
 
+// NUL cannot appear unescaped in a file, and no designer writes "\u0000" before a number.
+constexpr char kOutOfRangeText[] = "\0number out of range: ";
+constexpr std::string_view kOutOfRangePrefix{kOutOfRangeText, sizeof(kOutOfRangeText) - 1};
+
+}  // namespace
+
+std::string OutOfRangeMarker(std::string_view numberText) {
+    std::string out(kOutOfRangePrefix);
+    out += numberText;
+    return out;
+}
+
+bool IsOutOfRangeNumber(const json& j, std::string* numberText) {
+    if (!j.is_string()) return false;
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s.size() < kOutOfRangePrefix.size() || s.compare(0, kOutOfRangePrefix.size(), kOutOfRangePrefix) != 0)
+        return false;
+    if (numberText) *numberText = s.substr(kOutOfRangePrefix.size());
+    return true;
+}
+
+namespace {
+
 std::string Show(const json& j) {
+    if (std::string number; IsOutOfRangeNumber(j, &number)) return number;
     std::string s = j.dump();
     if (s.size() > 40) s = s.substr(0, 37) + "...";
     return s;
@@ -57,6 +81,28 @@ bool ReadFloats(const json& j, size_t n, float* out) {
         if (!j[i].is_number()) return false;
         out[i] = j[i].get<float>();
     }
+    return true;
+}
+
+// A number the field's type cannot hold: too large for a double (the reader's marker), or
+// finite as a double but not as a float. Its text for the warning, or empty.
+std::string OutOfRangeIn(const json& j, bool asFloat) {
+    std::string text;
+    if (IsOutOfRangeNumber(j, &text)) return text;
+    if (asFloat && j.is_number_float() && !std::isfinite(static_cast<float>(j.get<double>()))) return j.dump();
+    return {};
+}
+
+// Vectors, colours and rotations: the first element out of range, if any.
+std::string OutOfRangeElement(const json& j) {
+    if (!j.is_array()) return {};
+    for (const json& e : j)
+        if (std::string text = OutOfRangeIn(e, true); !text.empty()) return text;
+    return {};
+}
+
+bool KeepDefault(DecodeContext& ctx, const std::string& number) {
+    ctx.Warn(fmt::format("number {} is out of range; the field keeps its default", number));
     return true;
 }
 
@@ -116,6 +162,20 @@ bool DecodeEvent(const TypeDesc& t, void* value, const json& j, DecodeContext& c
 }  // namespace
 
 bool Decode(const TypeDesc& t, void* v, const json& j, DecodeContext& ctx) {
+    if (std::string number; IsOutOfRangeNumber(j, &number)) return KeepDefault(ctx, number);
+    switch (t.kind) {
+        case Kind::Float:
+        case Kind::Vector2:
+        case Kind::Vector3:
+        case Kind::Vector4:
+        case Kind::Quaternion:
+            if (std::string number = t.kind == Kind::Float ? OutOfRangeIn(j, true) : OutOfRangeElement(j);
+                !number.empty())
+                return KeepDefault(ctx, number);
+            break;
+        default:
+            break;
+    }
     switch (t.kind) {
         case Kind::Bool:
             if (!j.is_boolean()) return Wrong(ctx, t, j);

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::meta {
@@ -21,6 +22,9 @@ public:
     /// Records an error at the current key; only the first one is kept. Decoding returns false.
     virtual void Fail(std::string message) = 0;
     virtual bool Failed() const = 0;
+    /// Records a value that was skipped at the current key (the field keeps its default);
+    /// decoding goes on. The default drops it.
+    virtual void Warn(std::string message) { (void)message; }
 
     /// Runs `fn` in the resolve pass, after every object of the file exists; the current key
     /// path (and whatever the context tracks, like the object) is restored around the call.
@@ -45,6 +49,12 @@ public:
 private:
     std::vector<std::string> _keys;
 };
+
+/// A number too large for a double stands in a parsed document as this marker (a string no
+/// file can hold by accident); decoding warns and leaves the field at its default.
+std::string OutOfRangeMarker(std::string_view numberText);
+/// Whether `j` is such a marker; `numberText` receives the number as the file wrote it.
+bool IsOutOfRangeNumber(const nlohmann::json& j, std::string* numberText = nullptr);
 
 /// Reads `j` into `value` (of `type`). References and event targets are resolved in the
 /// context's resolve pass.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/meta/Reflect.h"
+#include "engine/scene/ContentJson.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/detail/DataAssetLoader.h"
 #include "engine/scene/detail/JsonContext.h"
@@ -51,7 +52,7 @@ AssetDatabase::AssetDatabase() : _impl(std::make_shared<Impl>()), _roots(Default
             const std::string fileName = f.path + ".json";
             if (!ReadText(f.path, {".json"}, text, error)) return nullptr;
             auto doc = std::make_shared<scene::detail::json>();
-            if (!scene::detail::ParseJson(fileName, text, *doc, error)) return nullptr;
+            if (!ParseContentJson(fileName, text, *doc, error)) return nullptr;
             return std::make_shared<Prefab>(
                 f.path, fileName,
                 std::static_pointer_cast<const void>(std::shared_ptr<const scene::detail::json>(doc)));

@@ -117,6 +117,9 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
         builder.DestroyBuilt();
         Log::Error("Prefab '{}' not instantiated: {}", prefab.Path(), builder.Error());
         root = nullptr;
+    } else {
+        for (const ContentProblem& w : builder.Warnings())
+            Log::Warning("Prefab '{}': {}", prefab.Path(), w.ToString());
     }
     rt.EndLifecycleBatch();
     return root;

@@ -1,11 +1,13 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/scene/ContentJson.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/detail/SceneBuilder.h"
 
@@ -129,7 +131,7 @@ Parsed ReadAndParse(const fs::path& file, const std::string& name) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    if (!scene::detail::ParseJson(name, text.str(), out.doc, out.error)) out.doc = json();
+    if (!ParseContentJson(name, text.str(), out.doc, out.error)) out.doc = json();
     return out;
 }
 
@@ -207,6 +209,26 @@ bool ResolveAndActivate(Load& l) {
     return true;
 }
 
+// What a load that went through skipped, one line each.
+void LogWarnings(const Load& l) {
+    for (const ContentProblem& w : l.builder.Warnings()) Log::Warning("Scene '{}': {}", l.name, w.ToString());
+}
+
+// Every value a built component refuses, under `root` (the loading holder, left out of paths).
+void CollectFieldProblems(GameObject* root, const SceneBuilder& builder, std::vector<ContentProblem>& out) {
+    std::vector<FieldProblem> found;
+    std::vector<Transform*> stack = root->transform()->Children();
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        for (const auto& c : t->gameObject()->Components()) c->CheckFields(found);
+        for (Transform* child : t->Children()) stack.push_back(child);
+    }
+    for (FieldProblem& f : found)
+        out.push_back({builder.file, f.object ? builder.PathOf(f.object) : std::string(), std::move(f.key),
+                       std::move(f.message)});
+}
+
 void Abandon(Load& l) {
     if (l.scene && SceneStillLoaded(l.scene, l.sceneHandle)) Runtime::Get().UnloadScene(l.scene);
     l.scene = nullptr;
@@ -251,6 +273,7 @@ void StepLoads() {
             Abandon(*owned);
             LoadRunner::Finish(*owned->op, nullptr, owned->error);
         } else {
+            LogWarnings(*owned);
             LoadRunner::Finish(*owned->op, owned->scene, {});
             s.loaded.Invoke(owned->scene);
         }
@@ -288,20 +311,23 @@ bool SceneManager::LoadScene(const std::string& name, std::string* error) {
         if (error) *error = l.error;
         return false;
     }
+    LogWarnings(l);
     S().loaded.Invoke(l.scene);
     return true;
 }
 
-bool SceneManager::CheckScene(const std::string& name, std::string* error) {
-    return InspectScene(name, {}, error);
+bool SceneManager::CheckScene(const std::string& name, std::string* error,
+                              std::vector<ContentProblem>* warnings) {
+    return InspectScene(name, {}, error, warnings);
 }
 
-bool SceneManager::CheckPrefab(const std::string& path, std::string* error) {
-    return InspectPrefab(path, {}, error);
+bool SceneManager::CheckPrefab(const std::string& path, std::string* error,
+                               std::vector<ContentProblem>* warnings) {
+    return InspectPrefab(path, {}, error, warnings);
 }
 
 bool SceneManager::InspectScene(const std::string& name, const std::function<void(GameObject&)>& visit,
-                                std::string* error) {
+                                std::string* error, std::vector<ContentProblem>* warnings) {
     Load l;
     l.name = name;
     l.path = ScenePath(name);
@@ -311,13 +337,20 @@ bool SceneManager::InspectScene(const std::string& name, const std::function<voi
               BuildStage(l, SIZE_MAX, finished) && (l.builder.RunDeferred() || Fail(l, l.builder.Error()));
     if (ok && visit)
         if (GameObject* holder = l.holder.Get()) visit(*holder);
+    if (warnings) {
+        *warnings = l.builder.Warnings();
+        if (ok && l.holder.Get()) {
+            l.builder.file = l.file;
+            CollectFieldProblems(l.holder.Get(), l.builder, *warnings);
+        }
+    }
     if (l.scene) Runtime::Get().UnloadScene(l.scene);
     if (!ok && error) *error = l.error;
     return ok;
 }
 
 bool SceneManager::InspectPrefab(const std::string& path, const std::function<void(GameObject&)>& visit,
-                                 std::string* error) {
+                                 std::string* error, std::vector<ContentProblem>* warnings) {
     std::string why;
     auto prefab = std::static_pointer_cast<Prefab>(AssetDatabase::Get().Load(typeid(Prefab), path, why));
     bool ok = false;
@@ -330,6 +363,13 @@ bool SceneManager::InspectPrefab(const std::string& path, const std::function<vo
         ok = builder.BuildPrefab(*prefab, holder->transform(), "") && builder.RunDeferred();
         if (!ok) why = builder.Error();
         if (ok && visit) visit(*holder);
+        if (warnings) {
+            *warnings = builder.Warnings();
+            if (ok) {
+                builder.file = prefab->FileName();
+                CollectFieldProblems(holder, builder, *warnings);
+            }
+        }
         rt.UnloadScene(scratch);
     }
     if (!ok && error) *error = why;

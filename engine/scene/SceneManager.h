@@ -10,10 +10,12 @@
 //   op->OnCompleted([](const engine::AsyncOperation& done) { if (!done.Succeeded()) ...; });
 //   ... each frame: op->Progress() in 0..1, op->IsDone()
 #include "engine/event/Event.h"
+#include "engine/scene/ContentProblem.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -62,16 +64,21 @@ public:
 
     /// Reads and builds a scene off to the side without running it, then throws it away: for
     /// validators. The running scene is untouched and nothing is logged; false and `error`.
-    static bool CheckScene(const std::string& name, std::string* error = nullptr);
+    /// `warnings` receives what a load that goes through would warn about (values left at their
+    /// defaults, too many copies of a component) and every value a built component refuses
+    /// (Component::CheckFields), as far as the file could be built.
+    static bool CheckScene(const std::string& name, std::string* error = nullptr,
+                           std::vector<ContentProblem>* warnings = nullptr);
     /// The same for a prefab ("prefabs/Cell").
-    static bool CheckPrefab(const std::string& path, std::string* error = nullptr);
+    static bool CheckPrefab(const std::string& path, std::string* error = nullptr,
+                            std::vector<ContentProblem>* warnings = nullptr);
     /// Like CheckScene / CheckPrefab, but first hands the built objects to `visit`: they sit
     /// under one inactive holder object, references resolved, nothing awake. For content checks
     /// that read objects exactly as the game builds them.
     static bool InspectScene(const std::string& name, const std::function<void(GameObject& holder)>& visit,
-                             std::string* error = nullptr);
+                             std::string* error = nullptr, std::vector<ContentProblem>* warnings = nullptr);
     static bool InspectPrefab(const std::string& path, const std::function<void(GameObject& holder)>& visit,
-                              std::string* error = nullptr);
+                              std::string* error = nullptr, std::vector<ContentProblem>* warnings = nullptr);
 
     static Scene* GetActiveScene();
     /// True while an asynchronous load is under way.

@@ -2,6 +2,7 @@
 
 #include "engine/meta/Reflect.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/scene/ContentJson.h"
 #include "engine/scene/SceneManager.h"
 
 #include <fmt/format.h>
@@ -15,7 +16,7 @@ namespace game {
 using nlohmann::json;
 
 std::string ContentIssue::ToString() const {
-    return fmt::format("{}: object '{}', key '{}': {}", file, object, key, message);
+    return engine::ContentProblem{file, object, key, message}.ToString();
 }
 
 namespace {
@@ -198,9 +199,14 @@ std::vector<ContentIssue> LevelValidator::ValidateSceneText(const std::string& f
     Walk w;
     w.file = file;
     w.hasKey = &_hasKey;
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        w.Issue("", "", "not a JSON object (bad JSON)");
+    json doc;
+    std::string error;
+    if (!engine::ParseContentJson(file, text, doc, error)) {
+        w.Issue("", "", error.substr(error.rfind(file + ": ", 0) == 0 ? file.size() + 2 : 0));
+        return w.issues;
+    }
+    if (!doc.is_object()) {
+        w.Issue("", "", "a scene file is an object with an \"objects\" list");
         return w.issues;
     }
     auto objects = doc.find("objects");
@@ -220,11 +226,16 @@ std::vector<ContentIssue> LevelValidator::ValidateScene(const std::string& name)
         return {{path + ".json", "", "", error.empty() ? "scene file not found" : error}};
     std::string file = path.size() > 5 && path.substr(path.size() - 5) == ".json" ? path : path + ".json";
     auto issues = ValidateSceneText(file, text);
-    if (issues.empty()) {
-        // The loader also checks value kinds and duplicate ids; its first complaint, if any.
-        std::string sceneName = path.substr(std::string("scenes/").size());
-        if (!engine::SceneManager::CheckScene(sceneName, &error)) issues.push_back({file, "", "", error});
+    // The loader also checks value kinds and duplicate ids: its first complaint, unless this walk
+    // already found one. What it would warn about, and the values the built components refuse,
+    // are its alone.
+    std::vector<engine::ContentProblem> warnings;
+    const std::string sceneName = path.substr(std::string("scenes/").size());
+    if (!engine::SceneManager::CheckScene(sceneName, &error, &warnings) && issues.empty()) {
+        const std::string prefix = file + ": ";
+        issues.push_back({file, "", "", error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error});
     }
+    for (auto& w : warnings) issues.push_back({std::move(w.file), std::move(w.object), std::move(w.key), std::move(w.message)});
     return issues;
 }
 

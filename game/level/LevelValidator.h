@@ -2,7 +2,9 @@
 // Checks level content without playing it: every unknown component type or field, unresolved
 // reference, unknown designer method, missing asset (items, sounds, prefabs) and missing
 // localisation key of a scene file, each reported with its file, object path and key. The
-// scene loader stops at the first mistake; this reports all of them.
+// scene loader stops at the first mistake; this reports all of them, and adds what the loader
+// would warn about and every value a built component refuses (a collider of no size), as the
+// loader and the components themselves answer it.
 #include <functional>
 #include <string>
 #include <vector>

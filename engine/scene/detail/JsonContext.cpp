@@ -1,23 +1,41 @@
 #include "engine/scene/detail/JsonContext.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/scene/ContentJson.h"
 #include "engine/scene/detail/DataAssetLoader.h"
 
 #include <fmt/format.h>
+
+namespace engine {
+
+std::string ContentProblem::ToString() const {
+    std::string where;
+    if (!object.empty()) where += fmt::format("object '{}', ", object);
+    if (!key.empty()) where += fmt::format("key '{}', ", key);
+    if (where.empty()) return fmt::format("{}: {}", file, message);
+    where.resize(where.size() - 2);
+    return fmt::format("{}: {}: {}", file, where, message);
+}
+
+}  // namespace engine
 
 namespace engine::scene::detail {
 
 void JsonContext::Fail(std::string message) {
     if (_failed) return;
     _failed = true;
-    std::string where;
-    if (!objectPath.empty()) where += fmt::format("object '{}', ", objectPath);
-    std::string key = KeyPath();
-    if (!key.empty()) where += fmt::format("key '{}', ", key);
-    if (!where.empty()) where.resize(where.size() - 2);
-    _error = where.empty() ? fmt::format("{}: {}", file, message)
-                           : fmt::format("{}: {}: {}", file, where, message);
+    _errorParts = Here(std::move(message));
+    _error = _errorParts.ToString();
+}
+
+void JsonContext::Warn(std::string message) {
+    _warnings.push_back(Here(std::move(message)));
+}
+
+ContentProblem JsonContext::Here(std::string message) const {
+    return {file, objectPath, KeyPath(), std::move(message)};
 }
 
 void JsonContext::Defer(std::function<bool(meta::DecodeContext&)> fn) {
@@ -80,28 +98,6 @@ std::shared_ptr<void> JsonContext::LoadAsset(const std::string& path, const meta
     return asset;
 }
 
-bool ParseJson(const std::string& file, const std::string& text, json& out, std::string& error) {
-    try {
-        out = json::parse(text);
-        return true;
-    } catch (const json::parse_error& e) {
-        // Turn the byte offset into a line and column for designers.
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < text.size() && i + 1 < e.byte; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        error = fmt::format("{}: not valid JSON at line {}, column {}: {}", file, line, col, what);
-        return false;
-    }
-}
-
 // --- data assets -------------------------------------------------------------------------------
 
 std::shared_ptr<DataAsset> ReadDataAsset(const std::string& path, const std::string& text,
@@ -109,7 +105,7 @@ std::shared_ptr<DataAsset> ReadDataAsset(const std::string& path, const std::str
     JsonContext ctx;
     ctx.file = path + ".json";
     json doc;
-    if (!ParseJson(ctx.file, text, doc, error)) return nullptr;
+    if (!ParseContentJson(ctx.file, text, doc, error)) return nullptr;
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
         ctx.PushKey("type");
         ctx.Fail("a data asset file is an object naming its \"type\"");
@@ -132,6 +128,7 @@ std::shared_ptr<DataAsset> ReadDataAsset(const std::string& path, const std::str
         error = ctx.Error();
         return nullptr;
     }
+    for (const ContentProblem& w : ctx.Warnings()) Log::Warning("Asset '{}': {}", path, w.ToString());
     asset->OnLoaded();
     return asset;
 }

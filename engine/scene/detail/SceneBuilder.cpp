@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace engine::scene::detail {
 
@@ -30,6 +31,9 @@ constexpr std::string_view kObjectKeys[] = {"id",        "name",          "activ
 constexpr std::string_view kInstanceKeys[] = {"id",         "prefab",   "name",      "active",
                                               "layer",      "tag",      "transform", "rectTransform",
                                               "components", "children", "overrides"};
+
+// Copies of one component type an object may carry before the loader warns.
+constexpr size_t kManyCopies = 64;
 
 template <size_t N>
 bool Allowed(const std::string_view (&keys)[N], std::string_view k) {
@@ -167,21 +171,19 @@ bool SceneBuilder::RegisterId(const json& node, GameObject* go, Scope& scope) {
 bool SceneBuilder::ApplyObjectKeys(const json& node, GameObject* go) {
     if (auto it = node.find("active"); it != node.end()) {
         KeyScope key(*this, "active");
-        if (!it->is_boolean()) {
-            Fail(fmt::format("expected bool, got {}", it->dump()));
-            return false;
-        }
-        go->SetActive(it->get<bool>());
+        bool active = go->ActiveSelf();
+        if (!meta::Decode(meta::TypeOf<bool>(), &active, *it, *this)) return false;
+        go->SetActive(active);
     }
     if (auto it = node.find("layer"); it != node.end()) {
         KeyScope key(*this, "layer");
-        int32_t layer = 0;
+        int32_t layer = go->Layer();
         if (!meta::Decode(meta::TypeOf<int32_t>(), &layer, *it, *this)) return false;
         go->SetLayer(layer);
     }
     if (auto it = node.find("tag"); it != node.end()) {
         KeyScope key(*this, "tag");
-        std::string tag;
+        std::string tag = go->Tag();
         if (!meta::Decode(meta::TypeOf<std::string>(), &tag, *it, *this)) return false;
         go->SetTag(std::move(tag));
     }
@@ -214,15 +216,15 @@ bool SceneBuilder::ApplyTransform(const json& t, GameObject* go, bool rect) {
     for (auto& [k, v] : t.items()) {
         KeyScope key(*this, k);
         if (k == "rotation") {
-            Quaternion q;
+            Quaternion q = tr->LocalRotation();
             if (!meta::Decode(meta::TypeOf<Quaternion>(), &q, v, *this)) return false;
             tr->SetLocalRotation(q);
         } else if (k == "scale") {
-            Vector3 s;
+            Vector3 s = tr->LocalScale();
             if (!meta::Decode(meta::TypeOf<Vector3>(), &s, v, *this)) return false;
             tr->SetLocalScale(s);
         } else if (!rect && k == "position") {
-            Vector3 p;
+            Vector3 p = tr->LocalPosition();
             if (!meta::Decode(meta::TypeOf<Vector3>(), &p, v, *this)) return false;
             tr->SetLocalPosition(p);
         } else if (rect && (k == "anchorMin" || k == "anchorMax" || k == "pivot" || k == "anchoredPosition" ||
@@ -243,9 +245,14 @@ bool SceneBuilder::ApplyTransform(const json& t, GameObject* go, bool rect) {
             auto it = t.find(k);
             if (it == t.end()) continue;
             KeyScope key(*this, k);
-            Vector2 v;
-            if (!meta::Decode(meta::TypeOf<Vector2>(), &v, *it, *this)) return false;
+            // Each keeps its current value when the file's is skipped.
             std::string_view name = k;
+            Vector2 v = name == "anchorMin"   ? rt->AnchorMin()
+                        : name == "anchorMax" ? rt->AnchorMax()
+                        : name == "pivot"     ? rt->Pivot()
+                        : name == "sizeDelta" ? rt->SizeDelta()
+                                              : rt->AnchoredPosition();
+            if (!meta::Decode(meta::TypeOf<Vector2>(), &v, *it, *this)) return false;
             if (name == "anchorMin")
                 rt->SetAnchorMin(v);
             else if (name == "anchorMax")
@@ -269,6 +276,7 @@ bool SceneBuilder::AddComponents(const json& list, GameObject* go) {
         return false;
     }
     meta::Registry& reg = meta::Registry::Get();
+    std::unordered_map<const meta::ClassInfo*, size_t> copies;
     for (size_t i = 0; i < list.size(); ++i) {
         const json& entry = list[i];
         auto where = [i] { return fmt::format("components[{}].type", i); };
@@ -290,6 +298,16 @@ bool SceneBuilder::AddComponents(const json& list, GameObject* go) {
                 Fail(fmt::format("{} is not a component that files can add", typeName));
             return false;
         }
+        if (++copies[cls] == kManyCopies + 1) {
+            KeyScope key(*this, "components");
+            const size_t total = size_t(std::count_if(list.begin(), list.end(), [&](const json& e) {
+                auto t = e.is_object() ? e.find("type") : e.end();
+                return t != e.end() && t->is_string() && t->get_ref<const std::string&>() == typeName;
+            }));
+            Warn(fmt::format("{} {} components on one object (more than {} is surely a mistake, and every "
+                             "one of them costs time each frame)",
+                             total, typeName, kManyCopies));
+        }
         std::unique_ptr<Object> made = cls->Create();
         auto* comp = static_cast<Component*>(made.release());
         go->AttachComponent(std::unique_ptr<Component>(comp));
@@ -297,7 +315,7 @@ bool SceneBuilder::AddComponents(const json& list, GameObject* go) {
         if (!meta::DecodeFields(*cls, comp, entry, *this, {"type", "enabled"})) return false;
         if (auto it = entry.find("enabled"); it != entry.end()) {
             KeyScope ek(*this, "enabled");
-            bool enabled = true;
+            bool enabled = comp->Enabled();
             if (!meta::Decode(meta::TypeOf<bool>(), &enabled, *it, *this)) return false;
             comp->SetEnabled(enabled);
         }
@@ -450,7 +468,7 @@ bool SceneBuilder::ApplyOverrides(const json& list, GameObject* root) {
             if (!meta::DecodeFields(*cls, comp, o, *this, {"path", "component", "enabled"})) return false;
             if (auto e = o.find("enabled"); e != o.end()) {
                 KeyScope ek(*this, "enabled");
-                bool enabled = true;
+                bool enabled = comp->Enabled();
                 if (!meta::Decode(meta::TypeOf<bool>(), &enabled, *e, *this)) return false;
                 comp->SetEnabled(enabled);
             }

@@ -1,7 +1,10 @@
 #include "SceneFixture.h"
 
+#include "engine/scene/ContentJson.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Prefab.h"
+
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -192,4 +195,121 @@ TEST_F(BrokenScenes, EarlierRootWins) {
     auto rope = AssetDatabase::Get().Load<scenetest::ItemData>("items/TestRope");
     EXPECT_EQ(rope->Title, "Rope");
     EXPECT_EQ(AssetDatabase::Get().Load<scenetest::ItemData>("items/TestRope.json"), rope);  // one asset
+}
+
+// A number no double holds is one bad value, not a bad file: the scene loads, that field keeps
+// its default and one warning names the place; the loader's check reports the same quietly.
+TEST_F(BrokenScenes, NumbersTooLargeKeepTheirFieldsDefault) {
+    struct Case {
+        const char* what;
+        std::string crateKeys;  // keys of the Crate object beside its Switch
+        std::string switchFields;
+        const char* key;  // expected in the warning; null: no warning at all
+    };
+    const std::string huge = "1" + std::string(400, '0');
+    const Case cases[] = {
+        {"int field", "", R"("On": true, "Count": 1e999)", "Switch.Count"},
+        {"negative", "", R"("On": true, "Count": -1E+400)", "Switch.Count"},
+        {"long integer", "", R"("On": true, "Count": )" + huge, "Switch.Count"},
+        {"vector element", R"("transform": {"position": [1, 1e999, 0]},)", R"("On": true)", "transform.position"},
+        {"too large for a float", R"("transform": {"scale": [1e39, 1, 1]},)", R"("On": true)", "transform.scale"},
+        {"inside a string", R"("tag": "say \"1e999\" twice",)", R"("On": true)", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(root / "scenes" / "Broken.json",
+              R"({"objects": [{"id": "room", "name": "Room", "children": [{"id": "crate", "name": "Crate", )" +
+                  c.crateKeys + R"( "components": [{"type": "Switch", )" + c.switchFields + "}]}]}]}");
+        Log::ClearHistory();
+        std::string error;
+        ASSERT_TRUE(SceneManager::LoadScene("Broken", &error)) << error;
+        auto* crate = Get<scenetest::Switch>("Room/Crate");
+        ASSERT_NE(crate, nullptr);
+        EXPECT_TRUE(crate->On);  // the rest of the object is read
+        EXPECT_EQ(crate->Count, 0);
+        EXPECT_EQ(crate->transform()->LocalPosition(), Vector3(0.0f));
+        EXPECT_EQ(crate->transform()->LocalScale(), Vector3(1.0f));
+        std::vector<ContentProblem> warnings;
+        EXPECT_TRUE(SceneManager::CheckScene("Broken", &error, &warnings)) << error;
+        if (!c.key) {
+            EXPECT_TRUE(Log::History().empty());
+            EXPECT_TRUE(warnings.empty());
+            EXPECT_EQ(crate->gameObject()->Tag(), "say \"1e999\" twice");
+            continue;
+        }
+        ASSERT_EQ(Log::History().size(), 1u);
+        const std::string& line = Log::History()[0];
+        EXPECT_NE(line.find("scenes/Broken.json: object 'Room/Crate', key '" + std::string(c.key) + "'"),
+                  std::string::npos)
+            << line;
+        EXPECT_NE(line.find("is out of range; the field keeps its default"), std::string::npos) << line;
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].object, "Room/Crate");
+        EXPECT_EQ(warnings[0].key, c.key);
+    }
+}
+
+// Everything that walks a document recurses, so a deep one is refused as it is read: one line
+// naming the file, whichever kind of file it is.
+TEST_F(BrokenScenes, DeepNestingIsRefusedWhenRead) {
+    auto nested = [](int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); };
+    struct Depth {
+        int depth;
+        bool read;
+    };
+    for (const Depth& d : {Depth{kMaxJsonNesting, true}, Depth{kMaxJsonNesting + 1, false}}) {
+        nlohmann::json doc;
+        std::string error;
+        EXPECT_EQ(ParseContentJson("deep.json", nested(d.depth), doc, error), d.read) << d.depth;
+        if (!d.read) EXPECT_NE(error.find("deep.json: nested deeper than 256 levels"), std::string::npos) << error;
+    }
+
+    const std::string deep = nested(10000);
+    Write(root / "prefabs" / "Deep.json", R"({"name": "Deep", "components": [{"type": "Switch", "Count": )" + deep + "}]}");
+    Write(root / "items" / "Deep.json", R"({"type": "ItemData", "Title": )" + deep + "}");
+    struct Case {
+        const char* what;
+        std::string scene;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"scene", Crate(R"("Count": )" + deep), "scenes/Broken.json"},
+        {"prefab", R"({"objects": [{"prefab": "prefabs/Deep"}]})", "prefabs/Deep.json"},
+        {"data asset", Crate(R"("Item": {"asset": "items/Deep"})"), "items/Deep.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(root / "scenes" / "Broken.json", c.scene);
+        AssetDatabase::Get().Clear();
+        Log::ClearHistory();
+        std::string error;
+        EXPECT_FALSE(SceneManager::LoadScene("Broken", &error));
+        ASSERT_EQ(Log::History().size(), 1u);
+        EXPECT_NE(Log::History()[0].find(std::string(c.file) + ": nested deeper than 256 levels"),
+                  std::string::npos)
+            << Log::History()[0];
+        EXPECT_FALSE(SceneManager::CheckScene("Broken", &error));
+    }
+}
+
+TEST_F(BrokenScenes, ManyCopiesOfOneComponentWarn) {
+    for (int copies : {64, 65}) {
+        SCOPED_TRACE(copies);
+        std::string components;
+        for (int i = 0; i < copies; ++i) components += std::string(i ? ", " : "") + R"({"type": "Switch"})";
+        Write(root / "scenes" / "Broken.json",
+              R"({"objects": [{"name": "Crate", "components": [{"type": "Probe"}, )" + components + "]}]}");
+        Log::ClearHistory();
+        std::string error;
+        ASSERT_TRUE(SceneManager::LoadScene("Broken", &error)) << error;
+        EXPECT_EQ(GameObject::Find("Crate")->GetComponents<scenetest::Switch>().size(), size_t(copies));
+        if (copies == 64) {
+            EXPECT_TRUE(Log::History().empty());
+            continue;
+        }
+        ASSERT_EQ(Log::History().size(), 1u);
+        EXPECT_NE(Log::History()[0].find("scenes/Broken.json: object 'Crate', key 'components': 65 Switch components"),
+                  std::string::npos)
+            << Log::History()[0];
+    }
 }
