@@ -6,6 +6,7 @@
 #include "app/RegisterTypes.h"
 #include "app/SceneBoot.h"
 #include "app/ScriptBindings.h"
+#include "app/StartupError.h"
 #include "app/StateDump.h"
 
 #include "engine/audio/AudioListener.h"
@@ -189,6 +190,7 @@ int RunApp(const AppOptions& options) {
 
     AddContentRoots(options.contentDirs);
     int status = kExitOk;
+    bool startFailed = false;
     if (!options.scene.empty()) {
         std::string error;
         if (!OpenScene(options.scene, error)) {
@@ -202,7 +204,18 @@ int RunApp(const AppOptions& options) {
         }
     } else {
         game::GameInitializer::LevelAfterStart() = options.level;
-        OpenStartScene();
+        std::string error;
+        if (!OpenStartScene(error)) {
+            Log::Error("app: the start scene does not load: {}", error);
+            startFailed = true;
+            if (headless) {
+                status = kExitFailed;
+            } else {
+                // A blank window would hide why; the run still ends as a failure.
+                ShowStartupError(error);
+                Log::Info("app: the window shows why the game could not start");
+            }
+        }
     }
 
     std::unique_ptr<script::ScriptRunner> runner;
@@ -271,6 +284,7 @@ int RunApp(const AppOptions& options) {
     }
     if (options.demo) LogDemoSummary();
     if (runner && runner->status() == script::ScriptRunner::Status::Failed) status = kExitFailed;
+    if (startFailed) status = kExitFailed;
     if (!options.screenshot.empty()) {
         std::string whyNot;
         if (!Screen::renderingAvailable())

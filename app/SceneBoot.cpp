@@ -1,7 +1,5 @@
 #include "app/SceneBoot.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 
@@ -21,15 +19,10 @@ bool OpenScene(const std::string& name, std::string& error) {
     return engine::SceneManager::LoadScene(path.substr(7), &error);
 }
 
-void OpenStartScene() {
-    std::string error;
-    if (!engine::AssetDatabase::Get().Resolve("scenes/Start", {".json"}, error).empty()) {
-        if (engine::SceneManager::LoadScene("Start", &error)) return;
-        engine::Log::Error("app: the start scene does not load: {}", error);
-    }
-    engine::Log::Info("demo: empty start scene (the game's start-up comes later)");
-    engine::Runtime& rt = engine::Runtime::Get();
-    rt.SetActiveScene(rt.CreateScene("Start"));
+bool OpenStartScene(std::string& error) {
+    // The game is its start scene: without one there is nothing to run.
+    if (engine::AssetDatabase::Get().Resolve("scenes/Start", {".json"}, error).empty()) return false;
+    return engine::SceneManager::LoadScene("Start", &error);
 }
 
 }  // namespace app

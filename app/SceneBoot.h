@@ -11,7 +11,7 @@ void AddContentRoots(const std::vector<std::string>& folders);
 /// Loads a scene by name ("Level1" or "scenes/Level1"); false with the reason.
 bool OpenScene(const std::string& name, std::string& error);
 
-/// Loads scenes/Start when the content has it, else opens an empty scene named Start.
-void OpenStartScene();
+/// Loads scenes/Start; false with the reason when the content has none or it does not load.
+bool OpenStartScene(std::string& error);
 
 }  // namespace app
