@@ -261,7 +261,9 @@ TEST_F(BrokenScenes, DeepNestingIsRefusedWhenRead) {
         nlohmann::json doc;
         std::string error;
         EXPECT_EQ(ParseContentJson("deep.json", nested(d.depth), doc, error), d.read) << d.depth;
-        if (!d.read) EXPECT_NE(error.find("deep.json: nested deeper than 256 levels"), std::string::npos) << error;
+        if (!d.read) {
+            EXPECT_NE(error.find("deep.json: nested deeper than 256 levels"), std::string::npos) << error;
+        }
     }
 
     const std::string deep = nested(10000);
