@@ -3,6 +3,7 @@
 #include "game/tutorial/CameraSteps.h"
 #include "game/tutorial/ClickSteps.h"
 #include "game/tutorial/InventorySteps.h"
+#include "game/tutorial/PuzzleSteps.h"
 #include "game/tutorial/SimpleSteps.h"
 #include "game/tutorial/UITutorialFingers.h"
 
@@ -29,6 +30,7 @@ void RegisterTypes() {
     TutorialStepClickInventory::RegisterType();
     TutorialStepCombineItem::RegisterType();
     TutorialStepUseItem::RegisterType();
+    TutorialStepPuzzle::RegisterType();
 }
 
 }  // namespace game::tutorial

@@ -4,6 +4,7 @@
 #include "game/puzzles/common/SolutionCheck.h"
 #include "game/puzzles/fifteen/Fifteen8Check.h"
 #include "game/puzzles/fifteen/FifteenPuzzle.h"
+#include "game/puzzles/fifteen/FifteenTutorialStep.h"
 
 namespace game::fifteen {
 
@@ -15,6 +16,7 @@ void RegisterTypes() {
     Fifteen8Puzzle::RegisterType();
     Fifteen8Item::RegisterType();
     Fifteen8Target::RegisterType();
+    TutorialStepFifteenMinigame::RegisterType();
     Puzzles::Common::SolutionChecks::Register("FifteenPuzzle", &FifteenPuzzle::CheckLayout);
     Puzzles::Common::SolutionChecks::Register("Fifteen8Puzzle", &Fifteen8Check::CheckLayout);
 }

@@ -5,6 +5,8 @@
 #include "game/puzzles/fifteen/Fifteen8Puzzle.h"
 #include "game/puzzles/fifteen/FifteenPuzzle.h"
 #include "game/puzzles/fifteen/FifteenSolver.h"
+#include "game/puzzles/fifteen/FifteenTutorialStep.h"
+#include "game/level/TutorialManager.h"
 
 #include <cmath>
 
@@ -180,4 +182,31 @@ TEST_F(FifteenPlay, BrokenLayoutsLogAndStayClosable) {
         level->StopActivePuzzle();
         EXPECT_EQ(controller->ActivePuzzle(), nullptr);
     }
+}
+
+// The lesson lets only the tile the hand shows take a tap, and only 0.75 s after the hand came.
+TEST_F(FifteenPlay, TheLessonShowsTheSolutionTileByTile) {
+    Build();
+    auto* act = MakeActivator(puzzle);
+    level->StartPuzzle(act);
+    auto* lessonRoot = GameObject::Create("Lesson");
+    auto* step = GameObject::Create("Tiles", lessonRoot->transform())->AddComponent<TutorialStepFifteenMinigame>();
+    step->_fifteenMinigame.Reset(act);
+    auto* lesson = lessonRoot->AddComponent<Tutorial>();
+    TutorialManager::Instance()->StartTutorial(lesson);
+
+    Tap(CellScreen(0));
+    EXPECT_FALSE(puzzle->Busy()) << "the lesson waits before its first tile";
+    Seconds(1.6f);
+    EXPECT_EQ(step->Current(), tiles[1]);
+    Tap(CellScreen(0));
+    EXPECT_FALSE(puzzle->Busy()) << "too soon after the hand moved";
+    Seconds(0.8f);
+    Tap(CellScreen(2));
+    EXPECT_FALSE(puzzle->Busy()) << "not the tile pointed at";
+    Tap(CellScreen(0));
+    EXPECT_TRUE(puzzle->Busy());
+    Seconds(1.0f);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(TutorialManager::Instance()->IsTutorialActive()) << "the game's completion ends the lesson";
 }
