@@ -72,7 +72,6 @@ void FrameItem(Camera& cam, GameObject& item) {
 int RenderItemIcon(const AppOptions& options) {
     const int size = options.iconSize;
     const std::string out = options.screenshot.empty() ? "Icon.png" : options.screenshot;
-    std::string error;
     auto prefab = AssetDatabase::Get().Load<Prefab>(options.renderIcon);
     if (!prefab) {
         Log::Error("render-icon: no prefab '{}'", options.renderIcon);
@@ -98,6 +97,8 @@ int RenderItemIcon(const AppOptions& options) {
     if (!cam) {
         cam = GameObject::Create("IconCamera")->AddComponent<Camera>();
         FrameItem(*cam, *item);
+    }
+    if (item->GetComponentsInChildren<Light>().empty()) {
         auto* light = GameObject::Create("IconLight")->AddComponent<Light>();
         light->SetType(LightType::Directional);
         light->SetShadows(LightShadows::None);
