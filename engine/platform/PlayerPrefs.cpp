@@ -180,6 +180,10 @@ void Change(std::string_view key, std::optional<Value> value) {
         s.values.insert_or_assign(std::string(key), *value);
     else if (auto it = s.values.find(key); it != s.values.end())
         s.values.erase(it);
+    if (s.mode == Mode::Memory && s.batchDepth == 0) {  // nothing to write: keep memory writes cheap
+        Committed(s);
+        return;
+    }
     Changes one;
     one.values.emplace(std::string(key), std::move(value));
     if (s.batchDepth > 0)
