@@ -284,11 +284,11 @@ TEST_F(UnavailableStoreTest, LockedPastTheTimeOutPlaysFromDefaultsAndTakesTheFil
 }
 
 TEST_F(UnavailableStoreTest, ReadOnlyFolderIsReadAndWrittenNever) {
+    // root writes anywhere: the child becomes nobody, who may read the folder and file only
+    chmod(dir.c_str(), geteuid() == 0 ? 0755 : 0555);
+    chmod(file.c_str(), geteuid() == 0 ? 0644 : 0444);
     const std::string failure = InChild([&]() -> std::string {
-        // root writes anywhere: become nobody, for whom the folder and file are read-only
-        if (geteuid() == 0 ? setgid(65534) != 0 || setuid(65534) != 0
-                           : chmod(dir.c_str(), 0555) != 0 || chmod(file.c_str(), 0444) != 0)
-            return "could not make the folder read-only";
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return "skip: cannot become nobody";
         PlayerPrefs::Open(dir.string());
         CHILD_CHECK(PlayerPrefs::IsReadOnly());
         CHILD_CHECK(PlayerPrefs::GetInt("gemsBalance") == 7);
@@ -304,6 +304,7 @@ TEST_F(UnavailableStoreTest, ReadOnlyFolderIsReadAndWrittenNever) {
     });
     chmod(dir.c_str(), 0755);
     chmod(file.c_str(), 0644);
+    if (failure.rfind("skip: ", 0) == 0) GTEST_SKIP() << failure;
     EXPECT_EQ(failure, "");
     ExpectKeptWith({{"gemsBalance", 7}});
 }
