@@ -26,6 +26,7 @@
 #include "game/core/startup/UIMainController.h"
 #include "game/level/Level.h"
 #include "game/level/LevelValidator.h"
+#include "game/puzzles/common/HintRecorder.h"
 #include "game/puzzles/common/SolutionCheck.h"
 #include "game/localization/Lang.h"
 #include "game/persistence/JsonLoader.h"
@@ -154,6 +155,8 @@ int RunApp(const AppOptions& options) {
     }
     if (!options.remoteBase.empty()) game::JsonLoader::SetBaseAddress(options.remoteBase);
     RegisterAllTypes();
+    Puzzles::Common::HintRecorder::Enable(options.recordHints);
+    if (options.recordHints) engine::Log::Warning("app: hint recording is on: puzzle moves are written into their files");
     if (!options.renderIcon.empty()) {
         AddContentRoots(options.contentDirs);
         return RenderItemIcon(options);

@@ -75,7 +75,11 @@ Options:
                        fresh data under DATA_DIR/demo, with its progress in the log
   --validate [SCENE...] check scene files (all under the content folders when none is named):
                        every unresolved reference, unknown type, field or method, missing asset
-                       and missing localisation key, with file, object and key; exit 1 if any
+                       and missing localisation key, with file, object and key, then every
+                       puzzle's layout through its family's check; exit 1 if any
+  --record-hints       for puzzle authors: each move made in a puzzle becomes the next step of
+                       its hint list, written into the puzzle's own scene or prefab file (the
+                       first root holding it: pair with --content DIR on a working copy)
   --pref KEY=VALUE     store a preference before the game reads them: a whole number when VALUE
                        is one, else text ("--pref Level1=1 --pref LastCompletedLevelID=Level1");
                        repeatable
@@ -112,6 +116,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
             out.headless = true;
         } else if (a == "--demo") {
             out.demo = true;
+        } else if (a == "--record-hints") {
+            out.recordHints = true;
         } else if (a == "--validate") {
             out.validate = true;
             while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) out.validateScenes.push_back(args[++i]);

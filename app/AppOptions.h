@@ -19,6 +19,7 @@ struct AppOptions {
     bool headless = false;
     bool demo = false;
     bool validate = false;                   ///< --validate: check scene files and exit
+    bool recordHints = false;                ///< --record-hints: moves write hint steps (authors only)
     std::vector<std::string> validateScenes; ///< the scenes after --validate (none: all)
     int width = 0, height = 0;  ///< --size; 0 = the backend's default
     std::optional<int64_t> frames;

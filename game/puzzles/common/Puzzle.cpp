@@ -8,6 +8,7 @@
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/TutorialManager.h"
+#include "game/puzzles/common/HintRecorder.h"
 #include "game/localization/Lang.h"
 #include "game/puzzles/common/PuzzleItem.h"
 #include "game/puzzles/common/PuzzlePlace.h"
@@ -85,6 +86,7 @@ const std::vector<engine::Ref<PuzzlePlace>>& Puzzle::Places() {
 }
 
 void Puzzle::OnStart(std::shared_ptr<PuzzleStartData>) {
+    hintRecordMode = HintRecorder::Enabled();  // only the authors' switch, never a file, records
     TryShowTutorial();
     CollectPieces();
     _isInventaryOpened = InventoryBarOpen();
@@ -221,8 +223,13 @@ void Puzzle::Restart() {
     SetInputBlock(false);
     _countdown.Reset();
     _lives.Refill();
+    if (hintRecordMode) HintRecorder::Restart(*this);
     for (auto& item : Items())
         if (auto* i = item.Get()) i->SetStartValues();
+}
+
+void Puzzle::RecordHintStep(PuzzleItem* target, PuzzlePlace* place) {
+    if (hintRecordMode) HintRecorder::Record(*this, target, place);
 }
 
 void Puzzle::SetInputBlock(bool status) {

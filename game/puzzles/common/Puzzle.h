@@ -91,6 +91,9 @@ public:
     void SetPlaceHintInputBlock(bool status, PuzzlePlace* exception);
     void SetGlobalInputBlock(bool status) { globalInputBlock = status; }
     void InventoryRemove(std::shared_ptr<engine::DataAsset> item);
+    /// A game calls this after each accepted move: with hint recording on (authors only), the
+    /// move becomes the next step of the puzzle's hint list, in its file too (HintRecorder).
+    void RecordHintStep(PuzzleItem* target, PuzzlePlace* place);
 
     /// Runs `action` after `seconds` of game time where hiding the puzzle cannot cut it
     /// (skipped if the puzzle is gone by then). Restart cancels every pending one.

@@ -6,6 +6,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/tween/Tweens.h"
 #include "game/level/LevelHooks.h"
+#include "game/puzzles/common/HintRecorder.h"
 #include "game/puzzles/common/PuzzleActivator.h"
 
 namespace Puzzles::Common {
@@ -96,6 +97,7 @@ void PuzzlesController::ShowPuzzle(PuzzleActivator* activator) {
                 DisableUIBackground();
                 return;
             }
+            HintRecorder::SetSource(*live, activator->TemplatePrefab()->Path(), *copy);
         }
         _puzzles[key] = engine::Ref<Puzzle>(live);
         _activePuzzle.Reset(live);
