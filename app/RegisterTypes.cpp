@@ -25,6 +25,7 @@
 #include "game/puzzles/common/PuzzlesTypes.h"
 #include "game/puzzles/controls/ControlsTypes.h"
 #include "game/puzzles/fifteen/FifteenTypes.h"
+#include "game/puzzles/lamps/LampsPuzzle.h"
 #include "game/services/ServicesTypes.h"
 #include "game/utils/UtilsTypes.h"
 #include "game/windows/WindowsRegistration.h"
@@ -59,6 +60,7 @@ void RegisterAllTypes() {
     Puzzles::Common::RegisterTypes();
     Puzzles::Controls::RegisterTypes();
     game::fifteen::RegisterTypes();
+    game::RegisterLampsTypes();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
     game::tutorial::RegisterTypes();

@@ -26,8 +26,8 @@ TEST_F(SolutionCheckTest, EveryAuthoredLayoutIsSolvable) {
     engine::AssetDatabase::Get().AddRoot(BQ_TEST_CONTENT_DIR);
     const auto result = SolutionChecks::CheckAll();
     for (const auto& p : result.problems) ADD_FAILURE() << p.Describe();
-    // Level1's ring, the test level's ring and the blocks overlay at least.
-    EXPECT_GE(result.puzzlesChecked, 3);
+    // Level1's ring, the test levels' ring and lamps, and the blocks overlay at least.
+    EXPECT_GE(result.puzzlesChecked, 4);
 }
 
 TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
@@ -50,6 +50,9 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         {"BlocksUnsolvable", "Blocks/Board/Exit", "_winItem", "cannot reach the exit"},
         {"BlocksOffBoard", "Blocks/Board/Cart", "position", "sliding up off the board"},
         {"BlocksWrongHint", "Blocks/Board/Hints/Hint", "position", "step 0: 'Cart' cannot slide"},
+        // the lamps of the worked example
+        {"LampsUnsolvable", "Lamps", "_field", "can never light every lamp"},
+        {"LampsHintsLeaveDark", "Lamps/Hints", "children", "lamps still dark"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
