@@ -1,10 +1,12 @@
 // Sliding tiles: the move rule, the solver over every authored layout, and a game played by
-// real taps from the activator to OnComplete, with an interrupted run.
+// real taps from the activator to OnComplete, with an interrupted run; broken layouts of every
+// family log and stay closable.
 #include "PuzzleFixture.h"
 
 #include "game/puzzles/fifteen/Fifteen8Puzzle.h"
 #include "game/puzzles/fifteen/FifteenPuzzle.h"
 #include "game/puzzles/fifteen/FifteenSolver.h"
+#include "game/puzzles/lamps/LampsPuzzle.h"
 #include "game/puzzles/fifteen/FifteenTutorialStep.h"
 #include "game/level/TutorialManager.h"
 
@@ -168,6 +170,7 @@ TEST_F(FifteenPlay, BrokenLayoutsLogAndStayClosable) {
         {"Ring", [](GameObject* go) { return go->AddComponent<FifteenPuzzle>(); }, "Ring: _field: names no FifteenPuzzleField"},
         {"Blocks", [](GameObject* go) { return go->AddComponent<game::Fifteen8Puzzle>(); },
          "Blocks: Fifteen8Item: the puzzle has no blocks"},
+        {"Lamps", [](GameObject* go) { return go->AddComponent<game::LampsPuzzle>(); }, "Lamps: _cells: the field has no cells"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
