@@ -3,6 +3,7 @@
 #include "engine/meta/Reflect.h"
 #include "engine/scene/Prefab.h"
 #include "game/audio/HapticsManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/puzzles/common/PuzzlesController.h"
 
 namespace Puzzles::Common {
@@ -17,10 +18,12 @@ void PuzzleActivator::OnPuzzleChangeState(PuzzleState state) {
     switch (state) {
         case PuzzleState::Failed:
             game::HapticsManager::PlayFailure();
+            game::SoundManager::PlayIfAny(kFailureSound);
             OnFail.Invoke();
             break;
         case PuzzleState::Completed: {
             game::HapticsManager::PlaySuccess();
+            game::SoundManager::PlayIfAny(kSuccessSound);
             if (auto* controller = PuzzlesController::Instance()) controller->HidePuzzle(_puzzleInstance.Get());
             engine::Ref<PuzzleActivator> self(this);
             OnComplete.Invoke();

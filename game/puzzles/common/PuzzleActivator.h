@@ -16,6 +16,10 @@ namespace Puzzles::Common {
 
 class PuzzleActivator : public engine::Component {
 public:
+    /// Heard (with the haptics pattern) when the puzzle is solved and when it is failed.
+    static constexpr const char* kSuccessSound = "success";
+    static constexpr const char* kFailureSound = "failure";
+
     const char* TypeName() const override { return "PuzzleActivator"; }
     static void RegisterType();
 

@@ -1,6 +1,10 @@
 // Piece states, the delayed completion and its mends, the activator and the controller cache.
 #include "PuzzleFixture.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "game/audio/SoundManager.h"
 #include "game/puzzles/common/MultiStagePuzzleHelper.h"
 #include "game/puzzles/common/PuzzleHintManager.h"
 
@@ -101,6 +105,24 @@ TEST_F(CompletionTest, DelayedCompletionAnnouncesOnceAndBlocksBackAndHint) {
     EXPECT_FALSE(puzzle->gameObject()->ActiveSelf());
     level->StartPuzzle(act);
     EXPECT_EQ(starts, 1) << "a completed puzzle does not reopen";
+}
+
+TEST_F(CompletionTest, SolvedAndFailedPuzzlesAreHeard) {
+    AudioSystem::Init(AudioDriver::Silent);
+    game::SoundManager* sound = game::SoundManager::CreateInstance(false);
+    for (const char* name : {"success", "failure"})
+        sound->_persistentSounds.push_back(AudioClip::Create(name, std::vector<float>(441, 0.1f)));
+    Frame();
+    level->StartPuzzle(act);
+    Log::ClearHistory();
+    puzzle->SetState(PuzzleState::Failed);
+    puzzle->InvokeChangeStateEvent();
+    EXPECT_EQ(fails, 1);
+    EXPECT_TRUE(Log::Contains("PlaySound: failure"));
+    EXPECT_FALSE(Log::Contains("PlaySound: success"));
+    puzzle->CompletePuzzle();
+    Seconds(0.1f);
+    EXPECT_TRUE(Log::Contains("PlaySound: success"));
 }
 
 TEST_F(CompletionTest, HidingDuringTheDelayKeepsTheWinAndRestartCancelsIt) {
