@@ -5,6 +5,7 @@
 #include "app/FrameBackend.h"
 #include "app/RegisterTypes.h"
 #include "app/SceneBoot.h"
+#include "app/HintBot.h"
 #include "app/ScriptBindings.h"
 #include "app/StartupError.h"
 #include "app/StateDump.h"
@@ -130,7 +131,7 @@ size_t ReportPuzzleLayouts(const std::vector<std::string>& scenes) {
 int RunApp(const AppOptions& options) {
     using namespace engine;
 
-    const bool scripted = !options.script.empty() || options.demo;
+    const bool scripted = !options.script.empty() || options.demo || !options.autoplay.empty();
     // Sessions that must replay exactly advance a fixed 1/60 s per frame, with a window too.
     const bool fixedStep = options.headless || scripted || !options.record.empty();
 
@@ -223,6 +224,11 @@ int RunApp(const AppOptions& options) {
 
     std::unique_ptr<script::ScriptRunner> runner;
     std::unique_ptr<script::ScriptRecorder> recorder;
+    std::unique_ptr<HintBot> bot;
+    if (status == kExitOk && !options.autoplay.empty()) {
+        bot = std::make_unique<HintBot>(options.autoplay, options.autoplayRandom);
+        bot->Start();
+    }
     if (status == kExitOk) {
         if (parsed) {
             runner = std::make_unique<script::ScriptRunner>(std::move(*parsed));
@@ -243,7 +249,7 @@ int RunApp(const AppOptions& options) {
     }
 
     std::optional<int64_t> frameLimit = options.frames;
-    if (!frameLimit && headless && !runner) frameLimit = kDefaultHeadlessFrames;
+    if (!frameLimit && headless && !runner && !bot) frameLimit = kDefaultHeadlessFrames;
 
     int64_t frames = 0;
     const auto loopStart = std::chrono::steady_clock::now();
@@ -272,6 +278,7 @@ int RunApp(const AppOptions& options) {
         backend->Present();
         ++frames;
         if (runner && runner->Finished()) break;
+        if (bot && bot->Finished()) break;
         if (frameLimit && frames >= *frameLimit) break;
     }
 
@@ -287,6 +294,10 @@ int RunApp(const AppOptions& options) {
     }
     if (options.demo) LogDemoSummary();
     if (runner && runner->status() == script::ScriptRunner::Status::Failed) status = kExitFailed;
+    if (bot && (!bot->Finished() || bot->ExitCode() != 0)) {
+        if (!bot->Finished()) Log::Error("autoplay: stopped after {} frames before the level was completed", frames);
+        status = kExitFailed;
+    }
     if (startFailed) status = kExitFailed;
     if (!options.screenshot.empty()) {
         std::string whyNot;
@@ -306,6 +317,7 @@ int RunApp(const AppOptions& options) {
 
     runner.reset();
     recorder.reset();
+    bot.reset();
     Runtime::Get().Reset();
     RemoveScriptBindings();
     backend->Close();

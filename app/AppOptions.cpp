@@ -59,6 +59,9 @@ Options:
   --frames N           stop after N frames (exit 0, or 1 if a script is still running)
   --scene NAME         open this scene instead of the start scene ("Level1" or "scenes/Level1")
   --level NAME         start normally and, once the main menu is up, play this level ("Level2")
+  --autoplay LEVEL     start normally and let the hint bot play LEVEL from its hints; exit 0
+                       when it is completed and stored, 1 naming the hint and step otherwise
+  --autoplay-random N  with --autoplay: N random taps, drags and back presses first (--seed)
   --data-dir DIR       where preferences live (default $XDG_DATA_HOME/bramblequest, else
                        ~/.local/share/bramblequest); created when missing
   --lang CODE          play in this language ("en", "de", "ja", ...) instead of the system's
@@ -147,6 +150,17 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
             if (!value(out.scene)) return false;
         } else if (a == "--level") {
             if (!value(out.level)) return false;
+        } else if (a == "--autoplay") {
+            if (!value(out.autoplay)) return false;
+        } else if (a == "--autoplay-random") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 0 || n > 10000) {
+                error = fmt::format("--autoplay-random wants a whole number from 0 to 10000, not '{}'", v);
+                return false;
+            }
+            out.autoplayRandom = int(n);
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (a == "--lang") {
@@ -192,6 +206,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
             error = fmt::format("unknown option '{}' (see --help)", a);
             return false;
         }
+    }
+    if (!out.autoplay.empty()) {
+        if (!out.level.empty() || !out.scene.empty() || !out.script.empty() || out.demo) {
+            error = "--autoplay plays its level by itself; it cannot go with --level, --scene, --script or --demo";
+            return false;
+        }
+        out.level = out.autoplay;
     }
     if (!out.level.empty() && !out.scene.empty()) {
         error = "--level plays a level after the normal start; it cannot go with --scene";

@@ -25,6 +25,8 @@ struct AppOptions {
     std::optional<int64_t> frames;
     std::string scene;
     std::string level;  ///< --level: played once the main menu is up
+    std::string autoplay;  ///< --autoplay: the level the hint bot plays from its hints
+    int autoplayRandom = 0;  ///< --autoplay-random: random taps, drags and back presses first
     std::string dataDir;
     std::string lang;
     std::optional<uint64_t> seed;
