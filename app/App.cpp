@@ -23,14 +23,14 @@
 #include "engine/scene/AssetDatabase.h"
 #include "engine/script/ScriptRecorder.h"
 #include "engine/script/ScriptRunner.h"
-#include "game/core/startup/GameInitializer.h"
-#include "game/core/startup/UIMainController.h"
 #include "game/level/Level.h"
 #include "game/level/LevelValidator.h"
 #include "game/puzzles/common/HintRecorder.h"
 #include "game/puzzles/common/SolutionCheck.h"
 #include "game/localization/Lang.h"
 #include "game/persistence/JsonLoader.h"
+#include "game/startup/GameInitializer.h"
+#include "game/startup/UIMainController.h"
 
 #include <fmt/format.h>
 

@@ -5,10 +5,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Prefab.h"
-#include "game/core/startup/GameInitializer.h"
-#include "game/core/startup/UIMainController.h"
 #include "game/economy/CurrencyManager.h"
 #include "game/persistence/PrefKeys.h"
+#include "game/startup/GameInitializer.h"
+#include "game/startup/UIMainController.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/Prefab.h"
 #include "game/audio/SoundManager.h"
-#include "game/core/startup/UIMainController.h"
 #include "game/persistence/PrefKeys.h"
+#include "game/startup/UIMainController.h"
 
 namespace game {
 

@@ -12,7 +12,6 @@
 #include "game/core/GameController.h"
 #include "game/core/GameSettings.h"
 #include "game/core/Managers.h"
-#include "game/core/startup/UIMainController.h"
 #include "game/economy/CurrencyInitializer.h"
 #include "game/localization/Lang.h"
 #include "game/menus/CountryDataSO.h"
@@ -23,6 +22,7 @@
 #include "game/menus/UILevelSelectScreen.h"
 #include "game/menus/UIMenuScreen.h"
 #include "game/persistence/PrefKeys.h"
+#include "game/startup/UIMainController.h"
 #include "game/windows/WindowsConstants.h"
 #include "game/windows/WindowsManager.h"
 

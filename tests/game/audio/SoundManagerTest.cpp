@@ -4,12 +4,12 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/audio/AudioMuffler.h"
-#include "game/core/startup/StartupTypes.h"
 #include "game/level/Clickable.h"
 #include "game/level/LevelHooks.h"
 #include "game/audio/ClickSound.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/SoundManagerProxy.h"
+#include "game/startup/StartupTypes.h"
 
 using namespace audiotest;
 using engine::AudioSource;

@@ -8,13 +8,13 @@
 #include "engine/scene/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/core/startup/UIMainController.h"
 #include "game/economy/CurrencyBalanceOperationWindow.h"
 #include "game/economy/CurrencyBalanceSpendingWindow.h"
 #include "game/economy/CurrencyInitializer.h"
 #include "game/economy/UITextGemsBalanceValue.h"
 #include "game/level/Level.h"
 #include "game/persistence/PrefKeys.h"
+#include "game/startup/UIMainController.h"
 
 namespace menus_test {
 namespace {

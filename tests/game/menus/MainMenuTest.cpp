@@ -10,7 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameController.h"
-#include "game/core/startup/UIMainController.h"
 #include "game/economy/CurrencyBalanceOperationWindow.h"
 #include "game/economy/CurrencyInitializer.h"
 #include "game/menus/CountryDataSO.h"
@@ -21,6 +20,7 @@
 #include "game/menus/UILevelSelectButton.h"
 #include "game/menus/UILevelSelectScreen.h"
 #include "game/persistence/PrefKeys.h"
+#include "game/startup/UIMainController.h"
 
 namespace menus_test {
 namespace {

@@ -16,13 +16,13 @@
 #include "engine/ui/EventSystem.h"
 #include "game/core/GameController.h"
 #include "game/core/Managers.h"
-#include "game/core/startup/UIMainController.h"
 #include "game/economy/CurrencyInitializer.h"
 #include "game/level/LevelHooks.h"
 #include "game/localization/Lang.h"
 #include "game/menus/ReviewPrompt.h"
 #include "game/menus/UIMenuScreen.h"
 #include "game/persistence/SettingsManager.h"
+#include "game/startup/UIMainController.h"
 #include "game/windows/WindowsDataBase.h"
 
 namespace menus_test {

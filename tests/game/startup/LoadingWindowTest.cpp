@@ -1,9 +1,9 @@
-#include "tests/game/core/startup/StartupFixture.h"
+#include "tests/game/startup/StartupFixture.h"
 
 #include "engine/core/RectTransform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
-#include "game/core/startup/LoadingWindow.h"
+#include "game/startup/LoadingWindow.h"
 
 namespace startup_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/game/core/startup/StartupFixture.h"
+#include "tests/game/startup/StartupFixture.h"
 
 #include "app/RegisterTypes.h"
 #include "engine/core/Time.h"
@@ -7,12 +7,12 @@
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/startup/GameInitializer.h"
-#include "game/core/startup/StartupTypes.h"
-#include "game/core/startup/UIMainController.h"
 #include "game/persistence/JsonLoader.h"
 #include "game/services/AdvertService.h"
 #include "game/services/GamesService.h"
+#include "game/startup/GameInitializer.h"
+#include "game/startup/StartupTypes.h"
+#include "game/startup/UIMainController.h"
 
 namespace startup_test {
 

@@ -1,4 +1,4 @@
-#include "game/core/startup/LoadingWindow.h"
+#include "game/startup/LoadingWindow.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "tests/game/core/startup/StartupFixture.h"
+#include "tests/game/startup/StartupFixture.h"
 
 #include "engine/core/Time.h"
 #include "engine/scene/AssetDatabase.h"
@@ -7,12 +7,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameSettings.h"
-#include "game/core/startup/GameInitializer.h"
-#include "game/core/startup/StartManagersInitializer.h"
-#include "game/core/startup/UIMainController.h"
 #include "game/economy/CurrencyInitializer.h"
 #include "game/persistence/SettingsManager.h"
 #include "game/services/WatchAdsTimer.h"
+#include "game/startup/GameInitializer.h"
+#include "game/startup/StartManagersInitializer.h"
+#include "game/startup/UIMainController.h"
 #include "game/utils/InvokeHelper.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "game/core/startup/ResourcesManager.h"
+#include "game/startup/ResourcesManager.h"
 
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Prefab.h"

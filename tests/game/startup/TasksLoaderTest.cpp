@@ -1,8 +1,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "game/core/startup/ResourcesManager.h"
-#include "game/core/startup/TasksLoader.h"
+#include "game/startup/ResourcesManager.h"
+#include "game/startup/TasksLoader.h"
 
 #include <gtest/gtest.h>
 

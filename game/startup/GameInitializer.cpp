@@ -1,4 +1,4 @@
-#include "game/core/startup/GameInitializer.h"
+#include "game/startup/GameInitializer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,8 +9,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/GameSettings.h"
 #include "game/core/Managers.h"
-#include "game/core/startup/StartManagersInitializer.h"
-#include "game/core/startup/UIMainController.h"
 #include "game/persistence/PrefKeys.h"
 #include "game/persistence/SettingsManager.h"
 #include "game/services/AdsManager.h"
@@ -19,6 +17,8 @@
 #include "game/services/MoreGamesWindowManager.h"
 #include "game/services/TrackingConsentListener.h"
 #include "game/services/WatchAdsTimer.h"
+#include "game/startup/StartManagersInitializer.h"
+#include "game/startup/UIMainController.h"
 #include "game/utils/InvokeHelper.h"
 #include "game/windows/WindowsConstants.h"
 #include "game/windows/WindowsManager.h"

@@ -1,4 +1,4 @@
-#include "game/core/startup/Tasks.h"
+#include "game/startup/Tasks.h"
 
 #include "engine/core/Log.h"
 

@@ -1,11 +1,11 @@
-#include "tests/game/core/startup/StartupFixture.h"
+#include "tests/game/startup/StartupFixture.h"
 
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
-#include "game/core/startup/LoadingWindow.h"
-#include "game/core/startup/UIMainController.h"
 #include "game/level/Level.h"
+#include "game/startup/LoadingWindow.h"
+#include "game/startup/UIMainController.h"
 
 namespace startup_test {
 namespace {

@@ -1,8 +1,8 @@
-#include "game/core/startup/LevelLoader.h"
+#include "game/startup/LevelLoader.h"
 
 #include "engine/meta/Reflect.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/startup/UIMainController.h"
+#include "game/startup/UIMainController.h"
 
 namespace game {
 

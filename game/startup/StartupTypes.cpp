@@ -1,16 +1,16 @@
-#include "game/core/startup/StartupTypes.h"
+#include "game/startup/StartupTypes.h"
 
 #include "game/audio/AudioMuffler.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/Vibration.h"
-#include "game/core/startup/GameInitializer.h"
-#include "game/core/startup/LevelLoader.h"
-#include "game/core/startup/LoadingWindow.h"
-#include "game/core/startup/StartManagersInitializer.h"
-#include "game/core/startup/UIMainController.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/TutorialManager.h"
+#include "game/startup/GameInitializer.h"
+#include "game/startup/LevelLoader.h"
+#include "game/startup/LoadingWindow.h"
+#include "game/startup/StartManagersInitializer.h"
+#include "game/startup/UIMainController.h"
 #include "game/windows/WindowsRegistration.h"
 
 namespace game::startup {

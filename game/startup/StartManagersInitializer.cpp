@@ -1,10 +1,10 @@
-#include "game/core/startup/StartManagersInitializer.h"
+#include "game/startup/StartManagersInitializer.h"
 
 #include "engine/core/Log.h"
 #include "engine/meta/Reflect.h"
 #include "game/core/GameSettings.h"
 #include "game/core/Managers.h"
-#include "game/core/startup/UIMainController.h"
+#include "game/startup/UIMainController.h"
 #include "game/windows/WindowsManager.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 // ones side by side as soon as the walk reaches them; reports mean progress each frame and
 // destroys its own object once every task is done. It survives scene loads from its creation.
 #include "engine/core/Component.h"
-#include "game/core/startup/Tasks.h"
+#include "game/startup/Tasks.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "game/core/startup/UIMainController.h"
+#include "game/startup/UIMainController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,9 +12,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/Managers.h"
 #include "game/core/SingletonType.h"
-#include "game/core/startup/LoadingWindow.h"
 #include "game/localization/Lang.h"
 #include "game/persistence/PrefKeys.h"
+#include "game/startup/LoadingWindow.h"
 #include "game/windows/WindowsConstants.h"
 #include "game/windows/WindowsManager.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/startup/TasksLoader.h"
+#include "game/startup/TasksLoader.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
