@@ -122,8 +122,8 @@ void HintRecorder::Enable(bool on) { S().enabled = on; }
 bool HintRecorder::Enabled() { return S().enabled; }
 void HintRecorder::Reset() { S() = State{}; }
 
-void HintRecorder::SetSource(const Puzzle& puzzle, std::string contentPath, const engine::GameObject& fileRoot) {
-    S().sources[puzzle.GetInstanceID()] = {std::move(contentPath), engine::Ref<engine::GameObject>(const_cast<engine::GameObject*>(&fileRoot))};
+void HintRecorder::SetSource(const Puzzle& puzzle, std::string contentPath, engine::GameObject& fileRoot) {
+    S().sources[puzzle.GetInstanceID()] = {std::move(contentPath), engine::Ref<engine::GameObject>(&fileRoot)};
 }
 
 void HintRecorder::Restart(const Puzzle& puzzle) { S().recording.erase(puzzle.GetInstanceID()); }

@@ -22,7 +22,7 @@ public:
     static bool Enabled();
     /// An overlay puzzle's file and the copy of its root object (the controller says so when it
     /// copies one); a scene puzzle's file is its scene's.
-    static void SetSource(const Puzzle& puzzle, std::string contentPath, const engine::GameObject& fileRoot);
+    static void SetSource(const Puzzle& puzzle, std::string contentPath, engine::GameObject& fileRoot);
     /// Appends one step (the moved piece and, for pieces that move between places, the place it
     /// went to). False, with one log line, when the file cannot take it.
     static bool Record(Puzzle& puzzle, PuzzleItem* target, PuzzlePlace* place);

@@ -86,7 +86,7 @@ Fifteen8Board::Slide Fifteen8Board::Push(const State& state, int block, int dx, 
     return out;
 }
 
-int Fifteen8Board::Solve(size_t stateLimit, bool* exhausted, std::string* offBoard) const {
+int Fifteen8Board::Solve(size_t stateLimit, bool* exhausted, Escape* escape) const {
     const int n = static_cast<int>(blocks.size());
     State start(static_cast<size_t>(2 * n), 0);
     auto key = [](const State& s) { return std::string(reinterpret_cast<const char*>(s.data()), s.size() * sizeof(int16_t)); };
@@ -103,7 +103,7 @@ int Fifteen8Board::Solve(size_t stateLimit, bool* exhausted, std::string* offBoa
                 for (const auto& d : kDirs) {
                     const Slide slide = Push(state, b, d[0], d[1]);
                     if (slide.offBoard) {
-                        if (offBoard->empty()) *offBoard = fmt::format("{}:{}", b, DirName(d[0], d[1]));
+                        if (escape->block < 0) *escape = {b, DirName(d[0], d[1])};
                         continue;
                     }
                     won = won || slide.passesExit;
@@ -194,13 +194,11 @@ void Fifteen8Check::Inspect(Puzzles::Common::Puzzle& puzzle, Puzzles::Common::La
     if (!ok || !search) return;
 
     bool exhausted = false;
-    std::string offBoard;
-    const int fewest = model.Solve(kStateLimit, &exhausted, &offBoard);
-    if (!offBoard.empty()) {
-        const size_t b = std::stoul(offBoard.substr(0, offBoard.find(':')));
-        report.Problem(blocks[b], "position",
-                       fmt::format("nothing stops the block sliding {} off the board", offBoard.substr(offBoard.find(':') + 1)));
-    }
+    Fifteen8Board::Escape escape;
+    const int fewest = model.Solve(kStateLimit, &exhausted, &escape);
+    if (escape.block >= 0)
+        report.Problem(blocks[static_cast<size_t>(escape.block)], "position",
+                       fmt::format("nothing stops the block sliding {} off the board", escape.direction));
     if (fewest < 0 && !exhausted)
         report.Problem(target, "_winItem", "the win block cannot reach the exit from the start layout");
 

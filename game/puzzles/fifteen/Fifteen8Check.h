@@ -8,7 +8,6 @@
 #include "game/puzzles/common/SolutionCheck.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace game {
@@ -33,8 +32,14 @@ struct Fifteen8Board {
         int cells = 0;
     };
     Slide Push(const State& state, int block, int dx, int dy) const;
-    /// Fewest pushes to win (-1: none within `stateLimit` states, see `exhausted`).
-    int Solve(size_t stateLimit, bool* exhausted, std::string* offBoard) const;
+    /// A push that nothing stops: the block slides off the board.
+    struct Escape {
+        int block = -1;
+        const char* direction = "";
+    };
+    /// Fewest pushes to win (-1: none within `stateLimit` states, see `exhausted`); the first
+    /// push found that slides a block off the board goes to `escape`.
+    int Solve(size_t stateLimit, bool* exhausted, Escape* escape) const;
 
 private:
     bool Taken(const State& state, int self, int x, int y) const;
