@@ -27,8 +27,13 @@ Fifteen8Board::Box CellsOf(const engine::BoxCollider& box, const engine::Transfo
     const engine::Vector3 scale = t->LossyScale() / board.LossyScale();
     const float hx = std::fabs(box.Size().x * scale.x) / 2, hy = std::fabs(box.Size().y * scale.y) / 2;
     // Cell x is covered when its square (x - 0.5, x + 0.5) overlaps (c - h, c + h).
-    auto lo = [](float c, float h) { return static_cast<int>(std::floor(c - h - 0.5f)) + 1; };
-    auto hi = [](float c, float h) { return static_cast<int>(std::ceil(c + h + 0.5f)) - 1; };
+    // Edges far off any board (or not finite, from hostile sizes) are pinned before they become cells.
+    auto cell = [](float edge) {
+        constexpr float kFar = 1.0e6f;
+        return static_cast<int>(std::isfinite(edge) ? std::clamp(edge, -kFar, kFar) : kFar);
+    };
+    auto lo = [&](float c, float h) { return cell(std::floor(c - h - 0.5f)) + 1; };
+    auto hi = [&](float c, float h) { return cell(std::ceil(c + h + 0.5f)) - 1; };
     Fifteen8Board::Box out{lo(centre.x, hx), lo(centre.y, hy), hi(centre.x, hx), hi(centre.y, hy)};
     if (out.x1 < out.x0) out.x1 = out.x0;
     if (out.y1 < out.y0) out.y1 = out.y0;

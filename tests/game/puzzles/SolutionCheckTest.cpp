@@ -5,7 +5,10 @@
 #include "game/puzzles/common/SolutionCheck.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using Puzzles::Common::SolutionChecks;
@@ -71,6 +74,23 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
     const auto good = SolutionChecks::CheckScene("BlocksSolvedByHints");
     EXPECT_TRUE(good.problems.empty()) << good.problems.front().Describe();
     EXPECT_EQ(good.puzzlesChecked, 1);
+}
+
+// Sizes no board has (a hostile or mistyped file) are cells far away, not a numeric overflow.
+TEST_F(SolutionCheckTest, BlocksOfAbsurdSizeAreChecked) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("bq-blocks-" + std::to_string(::getpid()));
+    fs::create_directories(root / "puzzles");
+    std::string doc, error;
+    ASSERT_TRUE(engine::AssetDatabase::Get().ReadText("puzzles/Fifteen8Puzzle", {".json"}, doc, error)) << error;
+    const size_t size = doc.find("\"size\"");
+    ASSERT_NE(size, std::string::npos);
+    doc.replace(size, doc.find(']', size) - size + 1, "\"size\": [1e30, 1e30, 1]");
+    std::ofstream(root / "puzzles" / "Huge.json") << doc;
+    engine::AssetDatabase::Get().AddRoot(root.string());
+    const auto result = SolutionChecks::CheckPrefab("puzzles/Huge");
+    EXPECT_EQ(result.puzzlesChecked, 1);
+    fs::remove_all(root);
 }
 
 }  // namespace
