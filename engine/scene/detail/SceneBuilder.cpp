@@ -40,6 +40,12 @@ bool Allowed(const std::string_view (&keys)[N], std::string_view k) {
     return std::any_of(std::begin(keys), std::end(keys), [&](std::string_view a) { return k == a; });
 }
 
+// Names, ids, types and paths: a number too large to read stands as a marker string, which
+// is no text.
+bool IsText(const json& j) {
+    return j.is_string() && !meta::IsOutOfRangeNumber(j);
+}
+
 // A member or null, by reference (a `cond ? j[k] : json()` would copy the whole subtree).
 const json& Member(const json& node, const char* key) {
     static const json none;
@@ -100,7 +106,7 @@ GameObject* SceneBuilder::Build(const json& node, Transform* parent, Scope& scop
         auto nameIt = node.find("name");
         const json* name = nameIt == node.end() ? nullptr : &*nameIt;
         objectPath = Join(parentPath,
-                          name && name->is_string() ? name->get<std::string>() : std::string("GameObject"));
+                          name && IsText(*name) ? name->get<std::string>() : std::string("GameObject"));
         bool hasTransform = false, hasRect = false, ok = true;
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& k = it.key();
@@ -117,7 +123,7 @@ GameObject* SceneBuilder::Build(const json& node, Transform* parent, Scope& scop
                 break;
             }
         }
-        if (ok && name && !name->is_string()) {
+        if (ok && name && !IsText(*name)) {
             KeyScope key(*this, "name");
             Fail("expected a string");
             ok = false;
@@ -153,7 +159,7 @@ bool SceneBuilder::RegisterId(const json& node, GameObject* go, Scope& scope) {
     auto it = node.find("id");
     if (it == node.end()) return true;
     KeyScope key(*this, "id");
-    if (!it->is_string() || it->get<std::string>().empty()) {
+    if (!IsText(*it) || it->get<std::string>().empty()) {
         Fail("expected a non-empty string id");
         return false;
     }
@@ -281,7 +287,7 @@ bool SceneBuilder::AddComponents(const json& list, GameObject* go) {
         const json& entry = list[i];
         auto where = [i] { return fmt::format("components[{}].type", i); };
         auto typeIt = entry.is_object() ? entry.find("type") : entry.end();
-        if (!entry.is_object() || typeIt == entry.end() || !typeIt->is_string()) {
+        if (!entry.is_object() || typeIt == entry.end() || !IsText(*typeIt)) {
             KeyScope key(*this, where());
             Fail("a component is an object naming its \"type\"");
             return false;
@@ -302,7 +308,7 @@ bool SceneBuilder::AddComponents(const json& list, GameObject* go) {
             KeyScope key(*this, "components");
             const size_t total = size_t(std::count_if(list.begin(), list.end(), [&](const json& e) {
                 auto t = e.is_object() ? e.find("type") : e.end();
-                return t != e.end() && t->is_string() && t->get_ref<const std::string&>() == typeName;
+                return t != e.end() && IsText(*t) && t->get_ref<const std::string&>() == typeName;
             }));
             Warn(fmt::format("{} {} components on one object (more than {} is surely a mistake, and every "
                              "one of them costs time each frame)",
@@ -342,14 +348,14 @@ GameObject* SceneBuilder::BuildInstance(const json& node, Transform* parent, Sco
                                         const std::string& parentPath) {
     // Until the prefab is read its root's name is unknown: "(Cell)" for prefabs/Cell.
     std::string placeholder = "(prefab)";
-    if (auto p = node.find("prefab"); p != node.end() && p->is_string()) {
+    if (auto p = node.find("prefab"); p != node.end() && IsText(*p)) {
         const std::string& path = p->get_ref<const std::string&>();
         const size_t slash = path.rfind('/');
         placeholder =
             fmt::format("({})", std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1));
     }
     objectPath =
-        Join(parentPath, node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
+        Join(parentPath, node.contains("name") && IsText(node["name"]) ? node["name"].get<std::string>()
                                                                            : placeholder);
     for (auto& [k, v] : node.items())
         if (!Allowed(kInstanceKeys, k)) {
@@ -360,7 +366,7 @@ GameObject* SceneBuilder::BuildInstance(const json& node, Transform* parent, Sco
     std::shared_ptr<Prefab> prefab;
     {
         KeyScope key(*this, "prefab");
-        if (!node["prefab"].is_string()) {
+        if (!IsText(node["prefab"])) {
             Fail("expected a prefab path");
             return nullptr;
         }
@@ -388,7 +394,7 @@ GameObject* SceneBuilder::BuildInstance(const json& node, Transform* parent, Sco
     file = savedFile;
     _scope = &scope;
     if (auto it = node.find("name"); it != node.end()) {
-        if (!it->is_string()) {
+        if (!IsText(*it)) {
             KeyScope key(*this, "name");
             Fail("expected a string");
             return nullptr;
@@ -433,7 +439,7 @@ bool SceneBuilder::ApplyOverrides(const json& list, GameObject* root) {
         GameObject* target = root;
         if (auto it = o.find("path"); it != o.end()) {
             KeyScope key(*this, "path");
-            if (!it->is_string()) {
+            if (!IsText(*it)) {
                 Fail("expected a path inside the prefab");
                 return false;
             }
@@ -449,7 +455,7 @@ bool SceneBuilder::ApplyOverrides(const json& list, GameObject* root) {
         }
         objectPath = target == root ? rootPath : rootPath + "/" + o["path"].get<std::string>();
         if (auto it = o.find("component"); it != o.end()) {
-            const std::string typeName = it->is_string() ? it->get<std::string>() : std::string();
+            const std::string typeName = IsText(*it) ? it->get<std::string>() : std::string();
             const meta::ClassInfo* cls = meta::Registry::Get().FindClass(typeName);
             Component* comp = nullptr;
             if (cls)
@@ -481,7 +487,7 @@ bool SceneBuilder::ApplyOverrides(const json& list, GameObject* root) {
                     return false;
                 }
             if (!ApplyObjectKeys(o, target)) return false;
-            if (auto n = o.find("name"); n != o.end() && n->is_string())
+            if (auto n = o.find("name"); n != o.end() && IsText(*n))
                 target->SetName(n->get<std::string>());
         }
     }
