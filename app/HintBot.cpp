@@ -11,11 +11,14 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/economy/CurrencyInitializer.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/level/Clickable.h"
 #include "game/level/Level.h"
 #include "game/level/TutorialManager.h"
 #include "game/menus/HUD.h"
 #include "game/persistence/PrefKeys.h"
 #include "game/startup/UIMainController.h"
+#include "game/tutorial/ClickSteps.h"
+#include "game/tutorial/StepSupport.h"
 #include "game/tutorial/UITutorialFingers.h"
 #include "game/windows/BaseWindow.h"
 #include "game/windows/WindowsManager.h"
@@ -214,6 +217,15 @@ bool HintBot::FollowTheStep() {
             QueueDrag({centre, centre + engine::Vector2(dx, 0.0f)}, 20);
             return true;
         }
+    }
+    // Without the hand on screen the step's own target says where the tap goes.
+    auto* tm = game::TutorialManager::Instance();
+    auto* step = tm && tm->CurrentTutorial() ? tm->CurrentTutorial()->CurrentStep() : nullptr;
+    if (auto* click = dynamic_cast<game::TutorialStepConstantClick*>(step); click && click->Clickable) {
+        const engine::Vector3 p = game::TutorialSteps::ScreenPositionOf(click->Clickable->transform());
+        engine::Log::Info("autoplay: tap {} the step asks for", click->Clickable->gameObject()->Name());
+        QueueTap(Flat(p));
+        return true;
     }
     if (hud)
         for (auto& label : hud->TapToContinueText())
