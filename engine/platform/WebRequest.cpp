@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -24,9 +25,16 @@ struct WebTransfers {
         return *t;
     }
 
+    // The announced length is checked before the body comes (CURLOPT_MAXFILESIZE), but a
+    // chunked or unannounced body is only known as it arrives: count it here and stop the
+    // transfer as soon as it would pass the limit.
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* req = static_cast<WebRequest*>(user);
-        size_t n = size * count;
+        const size_t n = size * count;
+        if (req->_body.size() + n > req->_maxBodyBytes) {
+            req->_tooLarge = true;
+            return 0;  // anything but n ends the transfer with a write error
+        }
         req->_body.append(data, n);
         return n;
     }
@@ -36,9 +44,12 @@ struct WebTransfers {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         r._responseCode = status;
-        if (code != CURLE_OK) {
-            r._result = code == CURLE_WRITE_ERROR || code == CURLE_FILESIZE_EXCEEDED ? WebResult::DataProcessingError
-                                                                                     : WebResult::ConnectionError;
+        if (r._tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            r._result = WebResult::DataProcessingError;
+            r._error = "the reply is larger than " + std::to_string(r._maxBodyBytes) + " bytes";
+            std::string().swap(r._body);  // a cut-off body is of no use; give its memory back
+        } else if (code != CURLE_OK) {
+            r._result = code == CURLE_WRITE_ERROR ? WebResult::DataProcessingError : WebResult::ConnectionError;
             r._error = curl_easy_strerror(code);
         } else if (status >= 400) {
             r._result = WebResult::ProtocolError;
@@ -58,6 +69,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, const Limits
     WebTransfers& t = WebTransfers::Get();
     std::shared_ptr<WebRequest> req(new WebRequest);
     req->_url = url;
+    req->_maxBodyBytes = size_t(std::max(0L, limits.maxBodyBytes));
     CURL* easy = curl_easy_init();
     req->_easy = easy;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());

@@ -1,7 +1,9 @@
 #pragma once
 // HTTP(S) GET requests on a shared transfer engine, advanced once per frame: the game never
-// blocks a frame on the network. Transfers are bounded (connect <= 5 s, whole <= 10 s by default)
-// and only http and https are spoken; certificates are verified.
+// blocks a frame on the network. Transfers are bounded (connect <= 5 s, whole <= 10 s, body
+// <= 8 MB by default, announced or not) and only http and https are spoken; certificates are
+// verified.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,8 @@ private:
     WebRequest() = default;
     std::string _url, _body, _error;
     long _responseCode = 0;
+    size_t _maxBodyBytes = 0;
+    bool _tooLarge = false;
     WebResult _result = WebResult::InProgress;
     void* _easy = nullptr;
 };

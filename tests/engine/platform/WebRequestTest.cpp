@@ -58,3 +58,40 @@ TEST(WebRequestTest, AStalledServerTimesOut) {
     EXPECT_EQ(r->Result(), WebResult::ConnectionError);
     EXPECT_NE(r->Error().find("imeout"), std::string::npos) << r->Error();
 }
+
+// The body limit holds whether or not the server announces the length; a chunked reply that
+// never ends is cut off as soon as it passes the limit, not when the time-out comes.
+TEST(WebRequestTest, BodyLimitHoldsForAnnouncedAndChunkedReplies) {
+    constexpr long kLimit = 256 * 1024;
+    LocalHttpServer server;
+    server.Route("/announced-over", {200, std::string(kLimit + 1, 'x')});
+    server.Route("/announced-at", {200, std::string(kLimit, 'x')});
+    server.Route("/chunked-over", {.chunkedBytes = 64 * 1024 * 1024});
+    server.Route("/chunked-at", {.chunkedBytes = size_t(kLimit)});
+    struct Case {
+        const char* path;
+        WebResult result;
+    };
+    const Case cases[] = {
+        {"/announced-over", WebResult::DataProcessingError},
+        {"/announced-at", WebResult::Success},
+        {"/chunked-over", WebResult::DataProcessingError},
+        {"/chunked-at", WebResult::Success},
+    };
+    WebRequest::Limits limits;
+    limits.maxBodyBytes = kLimit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto r = WebRequest::Get(server.Url(c.path), limits);
+        PollUntilDone(*r);
+        EXPECT_EQ(r->Result(), c.result) << r->Error();
+        if (c.result == WebResult::Success) {
+            EXPECT_EQ(r->Body().size(), size_t(kLimit));
+        } else {
+            EXPECT_TRUE(r->Body().empty());
+            EXPECT_NE(r->Error().find("larger than 262144 bytes"), std::string::npos) << r->Error();
+        }
+    }
+    // The endless reply was stopped near the limit, far short of what the server would send.
+    EXPECT_LT(server.BytesSent(), size_t(16 * 1024 * 1024));
+}
