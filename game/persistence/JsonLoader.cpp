@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <utility>
 
 #ifndef BQ_REMOTE_BASE
-#define BQ_REMOTE_BASE "https://games.brambleworks.example"
+#define BQ_REMOTE_BASE ""
 #endif
 
 namespace game {
@@ -16,8 +17,18 @@ namespace game {
 namespace {
 
 std::string& Base() {
-    static std::string base = BQ_REMOTE_BASE;
+    static std::string base = [] {
+        std::string built = BQ_REMOTE_BASE;
+        while (!built.empty() && built.back() == '/') built.pop_back();
+        return built;
+    }();
     return base;
+}
+
+// Without a host there is nothing to ask; both documents then say so in one line per run.
+bool& NoHostReported() {
+    static bool reported = false;
+    return reported;
 }
 
 // The transfer engine keeps a request running until it ends; a fetch whose awaiter went away
@@ -41,12 +52,14 @@ const std::string& JsonLoader::BaseAddress() { return Base(); }
 
 bool JsonLoader::SetBaseAddress(std::string base) {
     while (!base.empty() && base.back() == '/') base.pop_back();
-    if (!IsAllowedAddress(base)) return false;
+    if (!base.empty() && !IsAllowedAddress(base)) return false;
     Base() = std::move(base);
+    NoHostReported() = false;
     return true;
 }
 
 std::string JsonLoader::Address(std::string_view path) {
+    if (!HasHost()) return {};
     std::string url = Base();
     if (!path.empty() && path.front() != '/') url += '/';
     url += path;
@@ -82,6 +95,11 @@ bool JsonLoader::IsAllowedAddress(std::string_view url) {
 
 engine::Task<JsonLoader::Fetched> JsonLoader::Fetch(std::string url, engine::WebRequest::Limits limits) {
     Fetched out;
+    if (url.empty()) {
+        if (!std::exchange(NoHostReported(), true))
+            engine::Log::Info("remote documents: no host configured, using defaults");
+        co_return out;
+    }
     if (!IsAllowedAddress(url)) {
         engine::Log::Error("JsonLoader: {}: not an https address", url);
         co_return out;

@@ -3,7 +3,8 @@
 //     WatchAdsData rules = co_await JsonLoader::LoadJsonAsType<WatchAdsData>(
 //         JsonLoader::Address(WatchAdsData::DocumentPath));
 // The task always completes with a record: a failed transfer, an error status or a document
-// that does not read gives the record's default and one error line.
+// that does not read gives the record's default and one error line. A build without a host
+// asks nothing and says so once.
 #include "engine/platform/WebRequest.h"
 #include "engine/routine/Task.h"
 
@@ -25,12 +26,15 @@ public:
     template <typename T>
     static engine::Task<T> LoadJsonAsType(std::string url, engine::WebRequest::Limits limits);
 
-    /// Scheme and host of the documents ("https://games.brambleworks.example"): the build's
-    /// setting unless SetBaseAddress changed it.
+    /// Scheme and host of the documents ("https://games.example"): the build's setting unless
+    /// SetBaseAddress changed it; "" when there is no host.
     static const std::string& BaseAddress();
-    /// False (and nothing changes) when `base` is not an acceptable address (see IsAllowedAddress).
+    static bool HasHost() { return !BaseAddress().empty(); }
+    /// False (and nothing changes) when `base` is not an acceptable address (see
+    /// IsAllowedAddress); "" means no host.
     static bool SetBaseAddress(std::string base);
-    /// BaseAddress() followed by `path` ("/bramblequest/WatchAdsData.json").
+    /// BaseAddress() followed by `path` ("/bramblequest/WatchAdsData.json"); "" without a host,
+    /// which LoadJsonAsType answers with the default record and no request.
     static std::string Address(std::string_view path);
     /// An https address with a host, or plain http to this machine (127.0.0.1, localhost, [::1]).
     static bool IsAllowedAddress(std::string_view url);

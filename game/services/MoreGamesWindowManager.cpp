@@ -29,8 +29,9 @@ engine::Task<void> MoreGamesWindowManager::Initialize() {
 }
 
 engine::Task<void> MoreGamesWindowManager::LoadData() {
-    engine::Log::Info("more games: loading {}", DATA_LINK());
-    const MoreGamesData data = co_await JsonLoader::LoadJsonAsType<MoreGamesData>(DATA_LINK());
+    const std::string link = DATA_LINK();
+    if (!link.empty()) engine::Log::Info("more games: loading {}", link);
+    const MoreGamesData data = co_await JsonLoader::LoadJsonAsType<MoreGamesData>(link);
     const std::string picture = kAndroid ? data.GameImageLinkGooglePlay : data.GameImageLinkAppStore;
     if (picture.empty()) {
         engine::Log::Info("more games: no picture to show");

@@ -141,6 +141,22 @@ TEST_F(JsonLoaderTest, StoppingTheAwaitingRoutineReleasesTheTransfer) {
     EXPECT_EQ(engine::LiveRoutineFrames(), 0);
 }
 
+// Without a host there is no address to ask: both documents come back as defaults, with one
+// line for the two of them and no transfer.
+TEST_F(JsonLoaderTest, NoHostAsksNothingAndSaysSoOnce) {
+    const std::string built = JsonLoader::BaseAddress();
+    ASSERT_TRUE(JsonLoader::SetBaseAddress(""));
+    EXPECT_FALSE(JsonLoader::HasHost());
+    EXPECT_EQ(JsonLoader::Address(WatchAdsData::DocumentPath), "");
+    EXPECT_EQ(Load<WatchAdsData>(JsonLoader::Address(WatchAdsData::DocumentPath)), WatchAdsData{});
+    EXPECT_TRUE(engine::Log::Contains("remote documents: no host configured, using defaults"));
+    EXPECT_EQ(Load<MoreGamesData>(JsonLoader::Address(MoreGamesData::DocumentPath)), MoreGamesData{});
+    EXPECT_FALSE(engine::Log::Contains("remote documents: no host configured"));  // said once only
+    EXPECT_EQ(ErrorLines(), 0);
+    EXPECT_EQ(WebRequest::ActiveCount(), 0);
+    ASSERT_TRUE(JsonLoader::SetBaseAddress(built));
+}
+
 TEST_F(JsonLoaderTest, CrossPromotionTakesOnlyHttpsLinks) {
     LocalHttpServer server;
     server.Route("/ok", {200, R"({"GameImageLinkGooglePlay":"https://cdn.example/a.png",)"
@@ -172,9 +188,11 @@ TEST_F(JsonLoaderTest, CrossPromotionTakesOnlyHttpsLinks) {
 }
 
 TEST(JsonLoaderAddress, BaseAddressIsHttpsUnlessItIsThisMachine) {
+    // A build has no host unless it was configured with one, and then an https one.
     const std::string built = JsonLoader::BaseAddress();
-    EXPECT_TRUE(built.starts_with("https://")) << built;
-    EXPECT_EQ(JsonLoader::Address(WatchAdsData::DocumentPath), built + "/bramblequest/WatchAdsData.json");
+    EXPECT_TRUE(built.empty() || built.starts_with("https://")) << built;
+    EXPECT_EQ(JsonLoader::Address(WatchAdsData::DocumentPath),
+              built.empty() ? "" : built + "/bramblequest/WatchAdsData.json");
 
     struct Case {
         const char* base;
@@ -185,6 +203,7 @@ TEST(JsonLoaderAddress, BaseAddressIsHttpsUnlessItIsThisMachine) {
         {"http://[::1]:80", true},         {"http://games.example", false},  {"http://127.0.0.1.evil.example", false},
         {"ftp://games.example", false},    {"https://", false},              {"games.example", false},
         {"https://user@games.example", false}, {"https://games .example", false},
+        {"", true},  // no host
     };
     for (const Case& c : cases) {
         EXPECT_EQ(JsonLoader::SetBaseAddress(c.base), c.accepted) << c.base;

@@ -31,6 +31,7 @@ protected:
         engine::Runtime& rt = engine::Runtime::Get();
         rt.SetActiveScene(rt.CreateScene("Services"));
         PlayerPrefs::OpenInMemory();
+        _builtBase = game::JsonLoader::BaseAddress();
         engine::Log::SetEcho(false);
         engine::Log::ClearHistory();
     }
@@ -38,9 +39,10 @@ protected:
         engine::StopAllRoutines();
         engine::Runtime::Get().Reset();
         PlayerPrefs::Close();
-        game::JsonLoader::SetBaseAddress("https://games.brambleworks.example");
+        game::JsonLoader::SetBaseAddress(_builtBase);
         engine::Log::SetEcho(true);
     }
+    std::string _builtBase;
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) engine::Runtime::Get().Tick(1.0f / 60.0f);
     }
