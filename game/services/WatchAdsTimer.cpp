@@ -27,11 +27,18 @@ engine::Task<void> WatchAdsTimer::Initialize() {
     _currentValueSeconds = int(std::clamp<int64_t>(engine::PlayerPrefs::GetInt64(PrefKeys::WATCH_ADS_TIMER_VALUE, 0), 0,
                                                    WatchAdsData::MaxDelaySeconds));
     ActivateTimer();
-    engine::Log::Info("advert timer: {} s left, loading {}", _currentValueSeconds, DATA_LINK());
-    WatchAdsData data = co_await JsonLoader::LoadJsonAsType<WatchAdsData>(DATA_LINK());
+    // Reachable at once: start-up may open the menu before the rules have come, and they are
+    // taken whenever they do.
+    _instance.Reset(this);
+    const std::string link = DATA_LINK();
+    if (link.empty())
+        engine::Log::Info("advert timer: {} s left", _currentValueSeconds);
+    else
+        engine::Log::Info("advert timer: {} s left, loading {}", _currentValueSeconds, link);
+    WatchAdsData data = co_await JsonLoader::LoadJsonAsType<WatchAdsData>(link);
     if (!self) co_return;
     _backendData = data;
-    _instance.Reset(this);
+    _rulesLoaded = true;
     engine::Log::Info("advert timer: ready (rules version {})", _backendData.Version);
 }
 

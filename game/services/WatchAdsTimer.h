@@ -17,7 +17,7 @@ public:
     static void RegisterType();
     const char* TypeName() const override { return "WatchAdsTimer"; }
 
-    /// Set once Initialize has finished.
+    /// Set once Initialize has begun; the remote rules may come later (RulesLoaded).
     static WatchAdsTimer* Instance() { return _instance.Get(); }
     static std::string DATA_LINK();
 
@@ -25,7 +25,9 @@ public:
     engine::Task<void> Initialize();
 
     int32_t CurrentValueSeconds() const { return _currentValueSeconds; }
+    /// The remote rules: their defaults until the document has come (or failed).
     const WatchAdsData& BackendData() const { return _backendData; }
+    bool RulesLoaded() const { return _rulesLoaded; }
     bool TimerIsActive() const { return _timerIsActive; }
 
     /// Starts the countdown from the platform's delay.
@@ -46,6 +48,7 @@ private:
     int32_t _currentValueSeconds = 0;
     bool _timerIsActive = false;
     bool _countdownRunning = false;
+    bool _rulesLoaded = false;
     WatchAdsData _backendData;
 };
 

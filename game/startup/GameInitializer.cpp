@@ -125,11 +125,23 @@ engine::Routine GameInitializer::StartRoutine() {
     engine::Log::Info("startup: advert service started");
     SetGameFrameRate();
 
+    // Both documents are asked for at once, and the menu waits for them no longer than
+    // kRemoteWaitMs of real time (the network runs on the wall clock, not the game's): a dead,
+    // stalled or trickling host costs the player that much at most. Each fetch belongs to its
+    // owner, which outlives this object, so a document that comes later is still taken.
     const double networkStart = engine::Time::realtimeSinceStartup();
-    if (WatchAdsTimer* timer = _WatchAdsTimer.Get()) co_await timer->Initialize();
-    engine::Log::Info("startup: advert timer ready");
-    if (MoreGamesWindowManager* moreGames = _MoreGamesWindowManager.Get()) co_await moreGames->Initialize();
-    engine::Log::Info("startup: more games ready");
+    WatchAdsTimer* timer = _WatchAdsTimer.Get();
+    MoreGamesWindowManager* moreGames = _MoreGamesWindowManager.Get();
+    const engine::RoutineHandle rules = timer ? engine::StartTask(timer, timer->Initialize()) : engine::RoutineHandle{};
+    const engine::RoutineHandle promotion =
+        moreGames ? engine::StartTask(moreGames, moreGames->Initialize()) : engine::RoutineHandle{};
+    const double deadline = networkStart + kRemoteWaitMs / 1000.0;
+    while ((rules.IsRunning() || promotion.IsRunning()) && engine::Time::realtimeSinceStartup() < deadline)
+        co_await engine::NextFrame();
+    engine::Log::Info("{}", rules.IsRunning() ? "startup: advert rules still on their way; they apply when they come"
+                                              : "startup: advert timer ready");
+    engine::Log::Info("{}", promotion.IsRunning() ? "startup: more games still on its way; it applies when it comes"
+                                                  : "startup: more games ready");
     _networkMs = (engine::Time::realtimeSinceStartup() - networkStart) * 1000.0;
 
     if (!_startManagersInitializer) {

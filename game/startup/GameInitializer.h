@@ -1,7 +1,8 @@
 #pragma once
 // The start scene's start-up: covers the screen with the start loading screen, brings the
-// services up in a fixed order (with two short timed waits), fills the registry, opens the
-// main menu and fades the cover away once the menu is there.
+// services up in a fixed order (with two short timed waits and a bounded wait for the remote
+// documents), fills the registry, opens the main menu and fades the cover away once the menu
+// is there.
 //
 // The stored progress is checked against the build's progress version when this component
 // wakes, before the whole-run services read the store: a wipe then never meets values that
@@ -39,6 +40,8 @@ public:
     static constexpr int kFirstWaitMs = 1000;
     static constexpr int kSecondWaitMs = 100;
     static constexpr int kTargetFrameRate = 60;
+    /// Longest real time the main menu waits for the two remote documents.
+    static constexpr int kRemoteWaitMs = 2000;
     /// Opacity the cover loses per second while it fades.
     static constexpr float kFadeSpeed = 1.5f;
 
