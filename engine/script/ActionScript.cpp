@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace engine::script {
 namespace {
@@ -90,6 +90,15 @@ int Integer(const std::vector<Token>& t, size_t i, const char* what) {
     if (s.empty() || errno != 0 || end != s.c_str() + s.size() || v < 0 || v > 1000000000L)
         throw BadLine{fmt::format("{} must be a whole number of at least 0, not '{}'", what, s)};
     return static_cast<int>(v);
+}
+
+// A duration in seconds: more than 0 (or at least 0 where `zeroAllowed`), at most a day.
+float Seconds(const std::vector<Token>& t, size_t i, const char* what, bool zeroAllowed = false) {
+    const float s = Number(t, i, what);
+    if (zeroAllowed && s < 0.0f) throw BadLine{fmt::format("{} must not be negative", what)};
+    if (!zeroAllowed && s <= 0.0f) throw BadLine{fmt::format("{} must be more than 0", what)};
+    if (s > kMaxSeconds) throw BadLine{fmt::format("{} must be at most {} (a day), not {}", what, kMaxSeconds, t[i].text)};
+    return s;
 }
 
 void Arity(const std::vector<Token>& t, size_t min, size_t max, const char* usage) {
@@ -203,13 +212,12 @@ Command ParseLine(const std::vector<Token>& t) {
     if (verb == "wait") {
         Arity(t, 1, 1, "wait SECONDS");
         cmd.verb = Verb::Wait;
-        const float s = Number(t, 1, "SECONDS");
-        if (s < 0.0f) throw BadLine{"SECONDS must not be negative"};
-        cmd.numbers = {s};
+        cmd.numbers = {Seconds(t, 1, "SECONDS", true)};
     } else if (verb == "wait-frames") {
         Arity(t, 1, 1, "wait-frames N");
         cmd.verb = Verb::WaitFrames;
         cmd.count = Integer(t, 1, "N");
+        if (cmd.count > kMaxFrames) throw BadLine{fmt::format("N must be at most {} (a day of frames)", kMaxFrames)};
     } else if (verb == "tap") {
         Arity(t, 2, 2, "tap X Y");
         cmd.verb = Verb::Tap;
@@ -224,28 +232,25 @@ Command ParseLine(const std::vector<Token>& t) {
         Arity(t, 4, 5, "drag X1 Y1 X2 Y2 [SECONDS]");
         cmd.verb = Verb::Drag;
         cmd.numbers = {Number(t, 1, "X1"), Number(t, 2, "Y1"), Number(t, 3, "X2"), Number(t, 4, "Y2"),
-                       t.size() > 5 ? Number(t, 5, "SECONDS") : kDefaultDragSeconds};
+                       t.size() > 5 ? Seconds(t, 5, "SECONDS") : kDefaultDragSeconds};
         RefX(cmd.numbers[0]);
         RefY(cmd.numbers[1]);
         RefX(cmd.numbers[2]);
         RefY(cmd.numbers[3]);
-        if (cmd.numbers[4] <= 0.0f) throw BadLine{"SECONDS must be more than 0"};
     } else if (verb == "drag-ui") {
         Arity(t, 3, 4, "drag-ui PATH to-object|to-ui PATH [SECONDS]");
         cmd.verb = Verb::DragUi;
         OneOf(t[2], {"to-object", "to-ui"}, "the target");
         cmd.toObject = t[2].text == "to-object";
         cmd.paths = {t[1].text, t[3].text};
-        cmd.numbers = {t.size() > 4 ? Number(t, 4, "SECONDS") : kDefaultDragSeconds};
-        if (cmd.numbers[0] <= 0.0f) throw BadLine{"SECONDS must be more than 0"};
+        cmd.numbers = {t.size() > 4 ? Seconds(t, 4, "SECONDS") : kDefaultDragSeconds};
     } else if (verb == "swipe") {
         Arity(t, 2, 3, "swipe DX DY [SECONDS]");
         cmd.verb = Verb::Swipe;
         cmd.numbers = {Number(t, 1, "DX"), Number(t, 2, "DY"),
-                       t.size() > 3 ? Number(t, 3, "SECONDS") : kDefaultDragSeconds};
+                       t.size() > 3 ? Seconds(t, 3, "SECONDS") : kDefaultDragSeconds};
         if (std::fabs(cmd.numbers[0]) > kReferenceWidth * 0.5f || std::fabs(cmd.numbers[1]) > kReferenceHeight * 0.5f)
             throw BadLine{"a swipe starts at the centre and must stay on the 1280x720 reference screen"};
-        if (cmd.numbers[2] <= 0.0f) throw BadLine{"SECONDS must be more than 0"};
     } else if (verb == "zoom") {
         Arity(t, 1, 1, "zoom FACTOR");
         cmd.verb = Verb::Zoom;
@@ -276,8 +281,7 @@ Command ParseLine(const std::vector<Token>& t) {
         size_t end = t.size();
         float within = kDefaultWithinSeconds;
         if (end >= 3 && !t[end - 2].quoted && t[end - 2].text == "within") {
-            within = Number(t, end - 1, "the time limit");
-            if (within <= 0.0f) throw BadLine{"the time limit must be more than 0"};
+            within = Seconds(t, end - 1, "the time limit");
             end -= 2;
         }
         cmd.condition = ParseCondition(t, 1, end);
@@ -332,6 +336,8 @@ std::string Trim(std::string_view s) {
 ParsedScript ParseScript(std::string_view text, std::string name) {
     ParsedScript out;
     out.name = std::move(name);
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -355,16 +361,27 @@ ParsedScript ParseScript(std::string_view text, std::string name) {
 }
 
 ParsedScript LoadScriptFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto refuse = [&](std::string why) {
         ParsedScript out;
         out.name = path;
-        out.errors.push_back(fmt::format("script: cannot read '{}'", path));
+        out.errors.push_back(fmt::format("script: cannot read '{}': {}", path, why));
         return out;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseScript(ss.str(), path);
+    };
+    // Folders, devices and pipes would read as an empty script or never end.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return refuse("no such file");
+    if (!std::filesystem::is_regular_file(status)) return refuse("not a regular file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return refuse("it does not open");
+    // One byte past the limit tells a file that is too big from one that just fits.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+        return refuse(fmt::format("larger than {} MB", kMaxScriptBytes / (1024 * 1024)));
+    if (in.bad()) return refuse("a read failed");
+    return ParseScript(text, path);
 }
 
 std::string_view KeyName(KeyCode key) {

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,12 @@ inline constexpr float kReferenceHeight = 720.0f;
 inline constexpr float kDefaultDragSeconds = 0.3f;
 /// Default time limit of wait-until, in seconds.
 inline constexpr float kDefaultWithinSeconds = 30.0f;
+/// Longest wait, gesture or time limit a script may ask for: a day (a longer one is a typing
+/// slip that would keep a run going for ever).
+inline constexpr float kMaxSeconds = 86400.0f;
+inline constexpr int kMaxFrames = 86400 * 60;
+/// Largest script file read; anything bigger is not a hand-written or recorded script.
+inline constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
 
 /// A condition of expect / wait-until: "window Settings open", "log Level started".
 struct Condition {
@@ -80,7 +87,8 @@ struct ParsedScript {
 
 /// Parses a whole script; every bad line is reported, nothing runs.
 ParsedScript ParseScript(std::string_view text, std::string name = "script");
-/// Reads and parses a file; an unreadable file is one error.
+/// Reads and parses a file; a file that is missing, unreadable, not a regular file or larger
+/// than kMaxScriptBytes is one error.
 ParsedScript LoadScriptFile(const std::string& path);
 
 /// Lower-case names of keys and touch phases as scripts spell them ("back", "began").

@@ -1,6 +1,11 @@
 #include "engine/script/ActionScript.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 using namespace engine;
 using namespace engine::script;
@@ -40,6 +45,13 @@ TEST(ActionScriptParse, BadLinesAreReportedWithTheirLineAndNothingElse) {
         {"button 0 down", "1 (right) or 2 (middle)"},
         {"quit now", "usage: quit"},
         {"\"tap\" 1 2", "starts with a verb"},
+        // Durations past a day are slips that would keep a run going for ever.
+        {"wait 99999999999999999999", "SECONDS must be at most 86400 (a day)"},
+        {"drag 1 2 3 4 1e9", "SECONDS must be at most 86400"},
+        {"drag-ui Bar/Rope to-ui Bar/Slot 90000", "SECONDS must be at most 86400"},
+        {"swipe 10 10 1e6", "SECONDS must be at most 86400"},
+        {"wait-until log done within 1e7", "the time limit must be at most 86400"},
+        {"wait-frames 999999999", "N must be at most 5184000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -107,10 +119,43 @@ TEST(ActionScriptParse, GesturesAndRawVerbs) {
     EXPECT_EQ(s.commands[4].verb, Verb::Pinch);
 }
 
-TEST(ActionScriptParse, MissingFileIsOneError) {
-    const ParsedScript s = LoadScriptFile("/nonexistent/probe.txt");
-    ASSERT_EQ(s.errors.size(), 1u);
-    EXPECT_NE(s.errors[0].find("cannot read '/nonexistent/probe.txt'"), std::string::npos);
+TEST(ActionScriptParse, DurationsUpToADayAndALeadingByteOrderMarkAreFine) {
+    const ParsedScript s = ParseScript("\xEF\xBB\xBFwait 86400\ndrag 1 2 3 4 86400\n");
+    ASSERT_TRUE(s.ok()) << s.errors.front();
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[0].verb, Verb::Wait);
+    EXPECT_FLOAT_EQ(s.commands[1].numbers[4], kMaxSeconds);
+}
+
+// What is not a script file is one error, never an empty script that passes or a read that
+// does not end.
+TEST(ActionScriptParse, FilesThatAreNotScriptsAreOneError) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("bq-script-files-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        std::ofstream big(dir / "big.txt", std::ios::binary);
+        const std::string line(1023, '#');
+        for (size_t written = 0; written <= kMaxScriptBytes; written += 1024) big << line << '\n';
+    }
+    struct Case {
+        std::string path;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"/nonexistent/probe.txt", "cannot read '/nonexistent/probe.txt': no such file"},
+        {dir.string(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {(dir / "big.txt").string(), "larger than 4 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ParsedScript s = LoadScriptFile(c.path);
+        ASSERT_EQ(s.errors.size(), 1u);
+        EXPECT_NE(s.errors[0].find(c.error), std::string::npos) << s.errors[0];
+        EXPECT_TRUE(s.commands.empty());
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
