@@ -37,8 +37,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <memory>
 #include <optional>
 
@@ -88,19 +86,19 @@ std::string PrepareDataDirectory(const AppOptions& options) {
     return dir;
 }
 
+// The demo's script comes from the content folders, so a --content folder can bring its own.
 std::optional<engine::script::ParsedScript> LoadScript(const AppOptions& options) {
     if (options.demo) {
         std::string error;
         const std::string path = engine::AssetDatabase::Get().Resolve(kDemoScriptPath, {".txt"}, error);
-        std::ifstream file(path);
-        if (path.empty() || !file) {
+        if (path.empty()) {
             engine::Log::Error("demo: no demo script {}.txt in the content", kDemoScriptPath);
             return engine::script::ParseScript("quit", "demo");
         }
-        std::stringstream text;
-        text << file.rdbuf();
-        engine::Log::Info("demo: the whole game plays by itself: start screen, Level1, back to the menu");
-        return engine::script::ParseScript(text.str(), "demo");
+        engine::script::ParsedScript demo = engine::script::LoadScriptFile(path);
+        demo.name = "demo";
+        engine::Log::Info("demo: the whole game plays by itself ({}): start screen, Level1, back to the menu", path);
+        return demo;
     }
     if (options.script.empty()) return std::nullopt;
     return engine::script::LoadScriptFile(options.script);
@@ -135,7 +133,9 @@ int RunApp(const AppOptions& options) {
     // Sessions that must replay exactly advance a fixed 1/60 s per frame, with a window too.
     const bool fixedStep = options.headless || scripted || !options.record.empty();
 
-    // Parse first: a script that does not parse must not start the game at all.
+    // Parse first: a script that does not parse must not start the game at all. The content
+    // folders come first, since the demo's script is content.
+    AddContentRoots(options.contentDirs);
     std::optional<script::ParsedScript> parsed = LoadScript(options);
     if (parsed && !parsed->ok()) {
         for (const auto& e : parsed->errors) Log::Error("{}", e);
@@ -163,7 +163,6 @@ int RunApp(const AppOptions& options) {
         return RenderItemIcon(options);
     }
     if (options.validate) {
-        AddContentRoots(options.contentDirs);
         game::LevelValidator validator([](const std::string& key, const std::string& sheet) {
             return sheet.empty() ? game::Lang::Has(key) : game::Lang::Has(key, sheet);
         });
@@ -174,6 +173,7 @@ int RunApp(const AppOptions& options) {
         Log::Info("validate: {} issue(s)", issues);
         return issues == 0 ? kExitOk : kExitFailed;
     }
+    if (!options.lang.empty()) ReportLanguageChoice(options.lang);
 
     bool headless = options.headless;
     std::unique_ptr<FrameBackend> backend = headless ? MakeHeadlessBackend() : MakeWindowBackend();
@@ -192,7 +192,6 @@ int RunApp(const AppOptions& options) {
     InstallScriptBindings(*backend);
     LogSceneChanges();
 
-    AddContentRoots(options.contentDirs);
     int status = kExitOk;
     bool startFailed = false;
     if (!options.scene.empty()) {
