@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +62,30 @@ bool OpenMixer() {
     }
     Mix_Init(MIX_INIT_OGG);
     return true;
+}
+
+// Without sound hardware, SDL's ALSA, OSS and sndio drivers still try the card, and the ALSA
+// library prints its failures to stderr (several lines per start). On a machine that shows no
+// card only the sound servers are tried, which fail quietly when none runs.
+bool HasSoundCard() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().starts_with("pcm")) return true;
+    return std::filesystem::exists("/dev/dsp", ec);
+}
+
+// SDL's own order of its compiled-in output drivers, without the ones that never reach a
+// speaker (dummy, disk) and, on a machine without a card, without those that need one.
+std::string DeviceDriverOrder(bool card) {
+    std::string order;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string_view name = SDL_GetAudioDriver(i);
+        if (name == "dummy" || name == "disk") continue;
+        if (!card && name != "pulseaudio" && name != "pipewire") continue;
+        if (!order.empty()) order += ',';
+        order += name;
+    }
+    return order;
 }
 
 void CloseMixer() {
@@ -113,11 +139,20 @@ AudioDriver AudioSystem::Init(AudioDriver requested) {
         s.decoderOpen = false;
     }
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (OpenMixer()) {
+    // SDL_AUDIODRIVER in the environment is the user's choice and is left alone.
+    const char* chosen = std::getenv("SDL_AUDIODRIVER");
+    const bool userChoice = chosen && *chosen;
+    const bool card = userChoice || HasSoundCard();
+    const std::string order = userChoice ? std::string() : DeviceDriverOrder(card);
+    if (!userChoice) SDL_SetHint(SDL_HINT_AUDIODRIVER, order.c_str());
+    if ((userChoice || !order.empty()) && OpenMixer()) {
         s.deviceOpen = true;
         s.driver = AudioDriver::Device;
         Mix_HookMusic(FillDevice, nullptr);
         Log::Info("Audio: device output at {} Hz", kSampleRate);
+    } else if (!card) {
+        Log::Info("Audio: no sound card or sound server; playing silently");
+        s.driver = AudioDriver::Silent;
     } else {
         Log::Warning("Audio: no sound device ({}); playing silently", SDL_GetError());
         s.driver = AudioDriver::Silent;
