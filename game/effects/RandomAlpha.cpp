@@ -1,5 +1,6 @@
 #include "game/effects/RandomAlpha.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/meta/Reflect.h"

@@ -1,5 +1,6 @@
 #include "game/effects/SequencePlayer.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/meta/Reflect.h"
 #include "engine/render/Sprite.h"
