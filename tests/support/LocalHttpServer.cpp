@@ -88,12 +88,9 @@ void LocalHttpServer::Serve(int client) {
     ++_requests;
     size_t start = request.find(' ') + 1;
     const Answer answer = Lookup(request.substr(start, request.find(' ', start) - start));
-    const auto waitUntil = [this](bool forever, int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!_stop && (forever || std::chrono::steady_clock::now() < end))
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    };
-    waitUntil(answer.stall, answer.delayMs);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(answer.delayMs);
+    while (!_stop && (answer.stall || (answer.held && !_released) || std::chrono::steady_clock::now() < end))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const std::string head = fmt::format("HTTP/1.1 {} X\r\nContent-Type: application/json\r\n", answer.status);
     if (answer.chunkedBytes > 0) {
         bool open = Send(client, head + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n", 0);

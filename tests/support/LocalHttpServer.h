@@ -20,6 +20,7 @@ public:
         std::string body;
         bool stall = false;         ///< accept, read the request, never answer
         int delayMs = 0;            ///< wait this long before answering
+        bool held = false;          ///< answer only once Release() has been called
         int dripMs = 0;             ///< send the reply one byte at a time, this far apart
         size_t chunkedBytes = 0;    ///< instead of `body`: this many filler bytes, chunked, no length
     };
@@ -32,6 +33,8 @@ public:
     }
     int Port() const { return _port; }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    /// Lets the held answers go.
+    void Release() { _released = true; }
     /// Requests read so far.
     int Requests() const { return _requests; }
     /// Body bytes written so far (all connections).
@@ -50,6 +53,7 @@ private:
     int _listenFd = -1;
     int _port = 0;
     std::atomic<bool> _stop{false};
+    std::atomic<bool> _released{false};
     std::atomic<int> _requests{0};
     std::atomic<size_t> _bytesSent{0};
     std::vector<std::thread> _clients;  // only the accepting thread touches it until the end

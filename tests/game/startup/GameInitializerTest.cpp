@@ -1,6 +1,7 @@
 #include "tests/game/startup/StartupFixture.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <thread>
@@ -193,14 +193,13 @@ TEST_F(GameInitializerTest, WithoutAWindowManagerTheCoverStays) {
     EXPECT_TRUE(Cover()->BlocksRaycasts());
 }
 
-// The menu waits for the remote documents only so long: whatever the network does, it is
-// usable within five seconds of start (1.1 s of fixed waits, which these frames pass on the
-// game clock, plus the real time counted here). Both documents are asked for at once, and one
-// that comes after the menu is still taken.
+// The menu waits for the remote documents only so long: whatever the network does, it opens
+// with the transfers that have not ended still running (bench_startup gives the time), both
+// documents are asked for at once, and one that comes after the menu is still taken.
 struct NetworkFault {
     const char* name;
     std::string folder;  // on the local server; "" = no host at all, "refused" = nothing listens
-    bool rulesComeLater = false;
+    int stillRunning;    // transfers under way when the menu opens
 };
 
 void PrintTo(const NetworkFault& fault, std::ostream* out) { *out << fault.name; }
@@ -210,49 +209,46 @@ protected:
     static testsupport::LocalHttpServer& Server() {
         static testsupport::LocalHttpServer* server = [] {
             auto* s = new testsupport::LocalHttpServer;
-            const std::string rules = R"({"DelayForWatchIOS":300,"Version":7})";
             const std::string padding(4000, ' ');  // 20 s at one byte per 5 ms
             for (const char* doc : {"WatchAdsData", "MoreGamesData"}) {
                 const std::string path = std::string("/bramblequest/") + doc + ".json";
-                const std::string body = std::string(doc) == "WatchAdsData" ? rules : "{}";
+                const std::string body = std::string(doc) == "WatchAdsData" ? kRules : "{}";
                 s->Route("/stalled" + path, {.stall = true});
                 s->Route("/drip" + path, {.body = body + padding, .dripMs = 5});
-                s->Route("/late" + path, {.body = body, .delayMs = game::GameInitializer::kRemoteWaitMs + 500});
+                s->Route("/late" + path, {.body = body, .held = true});
             }
             return s;
         }();
         return *server;
     }
-    /// Runs frames, pausing a millisecond between them, until `done` holds; the real seconds it
-    /// took, or -1 after `limit` seconds.
-    static double RealSecondsUntil(const std::function<bool()>& done, double limit) {
-        const auto start = std::chrono::steady_clock::now();
-        const auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    static constexpr const char* kRules = R"({"DelayForWatchIOS":300,"Version":7})";
+
+    /// Runs frames, a millisecond apart, until `done` holds; false after `seconds` of real time.
+    static bool RealTimeUntil(const std::function<bool()>& done, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
-            if (since() > limit) return -1;
+            if (std::chrono::steady_clock::now() > end) return false;
             Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return since();
+        return true;
     }
 };
 
-TEST_P(StartupNetworkTest, MenuIsUsableWithinFiveSeconds) {
+TEST_P(StartupNetworkTest, MenuOpensWithoutWaitingForTheNetwork) {
     const NetworkFault& fault = GetParam();
     std::string base = fault.folder.empty() ? "" : Server().Url("/" + fault.folder);
     if (fault.folder == "refused")
         base = "http://127.0.0.1:" + std::to_string(testsupport::LocalHttpServer::RefusedPort());
     ASSERT_TRUE(game::JsonLoader::SetBaseAddress(base));
     const int requestsBefore = Server().Requests();
+    const bool served = !fault.folder.empty() && fault.folder != "refused";
 
     std::string error;
     ASSERT_TRUE(engine::SceneManager::LoadScene("Start", &error)) << error;
-    const double seconds = RealSecondsUntil([] { return IsOpen("MainMenu") && !Cover()->BlocksRaycasts(); }, 10);
-    ASSERT_GE(seconds, 0) << "no menu after 10 s";
-    const double fixedWaits = (game::GameInitializer::kFirstWaitMs + game::GameInitializer::kSecondWaitMs) / 1000.0;
-    EXPECT_LT(seconds + fixedWaits, 5.0);
-    std::printf("[ %s ] menu usable %.0f ms after start\n", fault.name, (seconds + fixedWaits) * 1000);
-    if (fault.folder != "" && fault.folder != "refused") EXPECT_EQ(Server().Requests() - requestsBefore, 2);
+    ASSERT_TRUE(RealTimeUntil([] { return IsOpen("MainMenu") && !Cover()->BlocksRaycasts(); }, 30));
+    EXPECT_EQ(engine::WebRequest::ActiveCount(), fault.stillRunning);
+    if (served) EXPECT_EQ(Server().Requests() - requestsBefore, 2);
 
     // No host: one line, and nothing asked of anyone.
     const int noHostLines = int(std::count_if(engine::Log::History().begin(), engine::Log::History().end(), [](auto& l) {
@@ -263,18 +259,19 @@ TEST_P(StartupNetworkTest, MenuIsUsableWithinFiveSeconds) {
 
     game::WatchAdsTimer* timer = game::WatchAdsTimer::Instance();
     ASSERT_NE(timer, nullptr);
-    if (fault.rulesComeLater) {
-        EXPECT_FALSE(timer->RulesLoaded());
-        EXPECT_GE(LogIndex("startup: advert rules still on their way"), 0);
-        ASSERT_GE(RealSecondsUntil([timer] { return timer->RulesLoaded(); }, 5), 0);
+    EXPECT_EQ(timer->RulesLoaded(), fault.stillRunning == 0);
+    if (fault.stillRunning > 0) EXPECT_GE(LogIndex("startup: advert rules still on their way"), 0);
+    if (fault.folder == "late") {
+        Server().Release();
+        ASSERT_TRUE(RealTimeUntil([timer] { return timer->RulesLoaded(); }, 10));
         EXPECT_EQ(timer->BackendData(), game::WatchAdsData(0, 0, 300, 0, 7));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, StartupNetworkTest,
-                         ::testing::Values(NetworkFault{"no host", ""}, NetworkFault{"refused", "refused"},
-                                           NetworkFault{"stalled", "stalled"}, NetworkFault{"slow drip", "drip"},
-                                           NetworkFault{"answers after the menu", "late", true}),
+                         ::testing::Values(NetworkFault{"no host", "", 0}, NetworkFault{"refused", "refused", 0},
+                                           NetworkFault{"stalled", "stalled", 2}, NetworkFault{"slow drip", "drip", 2},
+                                           NetworkFault{"answers after the menu", "late", 2}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), ' ', '_');
