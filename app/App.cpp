@@ -158,10 +158,7 @@ int RunApp(const AppOptions& options) {
     RegisterAllTypes();
     Puzzles::Common::HintRecorder::Enable(options.recordHints);
     if (options.recordHints) engine::Log::Warning("app: hint recording is on: puzzle moves are written into their files");
-    if (!options.renderIcon.empty()) {
-        AddContentRoots(options.contentDirs);
-        return RenderItemIcon(options);
-    }
+    if (!options.renderIcon.empty()) return RenderItemIcon(options);
     if (options.validate) {
         game::LevelValidator validator([](const std::string& key, const std::string& sheet) {
             return sheet.empty() ? game::Lang::Has(key) : game::Lang::Has(key, sheet);
