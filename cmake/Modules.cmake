@@ -22,9 +22,14 @@ function(bq_add_module_dirs DIR)
   endforeach()
 endfunction()
 
-# bq_test(NAME engine_core_tests SOURCES ... DEPS ...): a GoogleTest binary registered with ctest.
+# bq_test(NAME engine_core_tests SOURCES ... DEPS ... [NO_LEAK_CHECK]): a GoogleTest binary
+# registered with ctest. NO_LEAK_CHECK is for binaries that draw with the system's GL driver: the
+# leak checker can crash at exit walking the driver's thread-local blocks.
 function(bq_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "NO_LEAK_CHECK" "NAME" "SOURCES;DEPS" ${ARGN})
+  if(T_NO_LEAK_CHECK)
+    list(APPEND T_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
   include(GoogleTest)
