@@ -11,7 +11,8 @@ fail() { printf '%s\n' "$out"; echo "audio_start_is_quiet: $1"; exit 1; }
 [ "$status" = 0 ] || fail "exit status $status"
 ours=$(grep -cE '^(\[[a-z]+\] )?Audio: ' <<<"$out")
 [ "$ours" = 1 ] || fail "$ours audio lines of our own, expected 1"
-if grep -qiE 'ALSA|sio_open|play stream|jack server|pulseaudio|pipewire' <<<"$out"; then
+# Our own line may quote SDL's reason; every other line must not come from an audio library.
+if grep -vE '^(\[[a-z]+\] )?Audio: ' <<<"$out" | grep -qiE 'ALSA|sio_open|play stream|jack server|pulseaudio|pipewire'; then
   fail "an audio library wrote to the output"
 fi
 echo "audio_start_is_quiet: $(grep -E 'Audio: ' <<<"$out")"
