@@ -77,9 +77,10 @@ std::string Mutator::EditTree(const std::string& text) {
         case 3:  // a list grown by copies of one of its entries
             if (target.is_array() && !target.empty()) {
                 json entry = target[Below(target.size())];
-                // Up to a few thousand copies, but a mutant stays within a few megabytes.
+                // Up to several hundred copies, within a few megabytes: thousands of bodies in one
+                // place make the physics pair them all, which is slow but no fault.
                 const size_t budget = 2'000'000 / (entry.dump().size() + 1);
-                const size_t copies = std::min(budget, Chance(20) ? size_t(5000) : 1 + Below(80));
+                const size_t copies = std::min(budget, Chance(20) ? size_t(600) : 1 + Below(80));
                 for (size_t k = 0; k < copies; ++k) target.push_back(entry);
             }
             break;
