@@ -24,6 +24,7 @@
 #include "game/puzzles/common/PuzzlesTypes.h"
 #include "game/puzzles/controls/ControlsTypes.h"
 #include "game/puzzles/fifteen/FifteenTypes.h"
+#include "game/puzzles/hex/HexPuzzle.h"
 #include "game/puzzles/lamps/LampsPuzzle.h"
 #include "game/services/ServicesTypes.h"
 #include "game/startup/StartupTypes.h"
@@ -61,6 +62,7 @@ void RegisterAllTypes() {
     Puzzles::Controls::RegisterTypes();
     game::fifteen::RegisterTypes();
     game::RegisterLampsTypes();
+    game::RegisterHexTypes();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
     game::tutorial::RegisterTypes();

@@ -56,6 +56,9 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         // the lamps of the worked example
         {"LampsUnsolvable", "Lamps", "_field", "can never light every lamp"},
         {"LampsHintsLeaveDark", "Lamps/Hints", "children", "lamps still dark"},
+        // the hex board
+        {"HexStatesShort", "Hex", "_validItemStates", "has 1 states for 2 cells"},
+        {"HexStateOutOfRange", "Hex", "_validItemStates[1]", "4 is outside the states 0..3 of tile 'Tile1'"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
