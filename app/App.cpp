@@ -5,6 +5,7 @@
 #include "app/FrameBackend.h"
 #include "app/RegisterTypes.h"
 #include "app/SceneBoot.h"
+#include "app/FrameTimes.h"
 #include "app/HintBot.h"
 #include "app/ScriptBindings.h"
 #include "app/StartupError.h"
@@ -253,7 +254,9 @@ int RunApp(const AppOptions& options) {
     // recorded session never pauses, or it would not replay.
     const bool mayPause = !scripted && recorder == nullptr;
     bool paused = false, audioWasPaused = false, userQuit = false;
+    FrameTimes frameTimes;
     while (status == kExitOk) {
+        const auto frameStart = std::chrono::steady_clock::now();
         if (!backend->PumpEvents()) {
             Log::Info("app: quit requested");
             userQuit = true;
@@ -273,6 +276,7 @@ int RunApp(const AppOptions& options) {
         Runtime::Get().Tick(fixedStep ? 1.0f / 60.0f : measured);
         backend->Present();
         ++frames;
+        frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
         if (runner && runner->Finished()) break;
         if (bot && bot->Finished()) break;
         if (frameLimit && frames >= *frameLimit) break;
@@ -280,8 +284,8 @@ int RunApp(const AppOptions& options) {
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
     if (frames > 0)
-        Log::Info("timing: {} frames in {:.3f} s of real time, {:.3f} ms per frame", frames, seconds,
-                  seconds * 1000.0 / double(frames));
+        Log::Info("timing: {} frames in {:.3f} s of real time, {:.3f} ms per frame (p95 {:.3f} ms, worst {:.3f} ms)",
+                  frames, seconds, frameTimes.Mean(), frameTimes.Percentile(0.95), frameTimes.Worst());
     if (runner && !runner->Finished()) {
         if (userQuit && options.demo)
             Log::Info("demo: stopped by the player");

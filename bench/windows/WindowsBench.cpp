@@ -1,23 +1,19 @@
 // Opening a window: instantiating its template under the windows root, the open call, and the
 // first frame's layout, labels and animation sample (no drawing: headless). One case per id.
+#include "app/RegisterTypes.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/AssetDatabase.h"
-#include "engine/scene/RegisterTypes.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UITypes.h"
-#include "game/localization/LocalizationTypes.h"
 #include "game/windows/IWindowView.h"
 #include "game/windows/WindowsConstants.h"
 #include "game/windows/WindowsDataBase.h"
 #include "game/windows/WindowsManager.h"
-#include "game/windows/WindowsRegistration.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,12 +29,8 @@ const char* const kIds[] = {WindowsConstants::MAIN_MENU, WindowsConstants::LOADI
 void Setup() {
     static const bool done = [] {
         engine::Log::SetEcho(false);
-        engine::scene::RegisterTypes();
-        engine::render::RegisterTypes();
-        engine::anim::RegisterTypes();
-        engine::ui::RegisterTypes();
-        game::localization::RegisterTypes();
-        game::windows::RegisterTypes();
+        // Every window's class, wherever it lives (the loading window's is with the start-up).
+        app::RegisterAllTypes();
         engine::Screen::Set(1920, 1080);
         return true;
     }();

@@ -1,4 +1,5 @@
 #include "app/AppOptions.h"
+#include "app/FrameTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -103,3 +104,15 @@ TEST(AppOptions, HelpDocumentsEveryOption) {
 }
 
 }  // namespace
+
+TEST(FrameTimes, MeanNinetyFifthPercentileAndWorst) {
+    app::FrameTimes t;
+    EXPECT_EQ(t.Mean(), 0.0) << "no frames, no figures";
+    for (int i = 0; i < 19; ++i) t.Add(1.0);
+    t.Add(21.0);
+    EXPECT_DOUBLE_EQ(t.Mean(), 2.0);
+    EXPECT_DOUBLE_EQ(t.Percentile(0.95), 1.0) << "one slow frame in twenty is above the 95th percentile";
+    EXPECT_DOUBLE_EQ(t.Worst(), 21.0);
+    t.Add(30.0);
+    EXPECT_DOUBLE_EQ(t.Percentile(0.95), 21.0);
+}
