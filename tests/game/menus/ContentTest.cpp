@@ -13,15 +13,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/ClickSound.h"
-#include "game/economy/CurrencyInitializer.h"
 #include "game/localization/Lang.h"
 #include "game/localization/LocalizedText.h"
 #include "game/menus/CountryDataSO.h"
 #include "game/menus/CountryView.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/UICountrySelectScreen.h"
-#include "game/windows/WindowsDataBase.h"
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -120,17 +119,26 @@ TEST_F(ContentTest, CountryLabelsSitOnTheirOwnLandOrTheSea) {
 }
 
 TEST_F(ContentTest, EveryButtonOfEveryWindowClicksAudibly) {
-    std::vector<std::pair<std::string, std::shared_ptr<engine::Prefab>>> templates;
+    // Every window and puzzle template in the content folder that has a button, so a new one
+    // is checked without being listed here.
     auto& assets = engine::AssetDatabase::Get();
-    for (const char* base : {"windows/menu/GameWindowsDataBase", "windows/WindowsDataBase"})
-        for (const auto& group : assets.Load<WindowsSystem::Core::WindowsDataBase>(base)->windowsGroups)
-            for (const auto& data : group->windowsData) templates.emplace_back(data.windowId, data.windowPrefab);
-    for (const char* path : {game::CurrencyInitializer::kOperationWindowPath,
-                             game::CurrencyInitializer::kSpendingWindowPath, "windows/hud/WatchAdsWindow",
-                             "windows/hud/InventoryBar", "puzzles/Fifteen8Puzzle"})
-        templates.emplace_back(path, assets.Load<engine::Prefab>(path));
-    for (const auto& [id, prefab] : templates) {
-        SCOPED_TRACE(id);
+    std::string error;
+    const std::filesystem::path content =
+        std::filesystem::path(assets.Resolve("windows/menu/MainMenu", {".json"}, error)).parent_path().parent_path().parent_path();
+    std::vector<std::string> templates;
+    for (const char* folder : {"windows", "puzzles"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(content / folder)) {
+            if (entry.path().extension() != ".json") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            if (text.str().find("\"Button\"") == std::string::npos) continue;
+            templates.push_back(std::filesystem::relative(entry.path(), content).replace_extension().generic_string());
+        }
+    ASSERT_FALSE(templates.empty()) << content;
+    for (const std::string& path : templates) {
+        SCOPED_TRACE(path);
+        auto prefab = assets.Load<engine::Prefab>(path);
         ASSERT_TRUE(prefab);
         engine::GameObject* window = engine::Instantiate(*prefab, windowsRoot);
         ASSERT_TRUE(window);
