@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/meta/Reflect.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "game/level/InputManager.h"
+#include "game/level/Level.h"
 
 namespace game {
 
@@ -22,10 +24,20 @@ void UIZoomSlider::Update() {
     InputManager* input = _inputManager.Get();
     engine::ui::Slider* slider = _sliderUI.Get();
     if (!input || !slider) return;
+    // A close-up of the level does not zoom: the slider steps aside until the view is back.
+    const Level* level = Level::Instance();
+    SetShown(!(level && level->IsFocused()));
     if (input->OverUIElement() == slider->gameObject())
         input->Zoom(slider->Value(), false);
     else
         slider->SetValueWithoutNotify(input->ZoomValue());
+}
+
+void UIZoomSlider::SetShown(bool shown) {
+    if (shown == _shown) return;
+    _shown = shown;
+    for (auto* graphic : gameObject()->GetComponentsInChildren<engine::ui::Graphic>(true)) graphic->SetEnabled(shown);
+    if (auto* slider = _sliderUI.Get()) slider->SetInteractable(shown);
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/economy/CurrencyInitializer.h"
+#include "game/level/CameraFocusTarget.h"
 #include "game/level/InputManager.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
@@ -236,6 +237,22 @@ TEST_F(OptionWindowsTest, HudZoomSliderFollowsTheZoomUntilThePlayerHoldsIt) {
     Frames(1);
     EXPECT_FLOAT_EQ(input->ZoomValue(), 0.25f);
     engine::ui::EventSystem::Current().SetSelectedGameObject(nullptr);
+
+    // A close-up does not zoom: the slider is out of sight and out of reach meanwhile.
+    auto* zoom = go->GetComponent<game::UIZoomSlider>();
+    auto* groove = go->GetComponent<engine::ui::Image>();
+    auto* level = game::Level::CreateInstance(false);
+    auto* spot = engine::GameObject::Create("Spot")->AddComponent<game::CameraFocusTarget>();
+    level->Focus(spot);
+    Frames(1);
+    EXPECT_FALSE(zoom->IsShown());
+    EXPECT_FALSE(groove->Enabled());
+    EXPECT_FALSE(slider->IsInteractable());
+    level->EndFocus();
+    Frames(1);
+    EXPECT_TRUE(zoom->IsShown());
+    EXPECT_TRUE(groove->Enabled());
+    EXPECT_TRUE(slider->IsInteractable());
 }
 
 }  // namespace
