@@ -1,5 +1,6 @@
-// What the inventory costs: the model's add, remove and combine with its notifications, and the
-// bar taking a new cell (copy of the template, layout, arrows) on the test level.
+// What the inventory costs: the level inventory's add, remove and combine under the item rules,
+// with its notifications, and the bar taking a new cell (copy of the template, layout, arrows) on
+// the test level.
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/GameObject.h"
@@ -15,8 +16,9 @@
 #include "engine/tween/TweenTypes.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UITypes.h"
-#include "game/inventory/Inventory.h"
+#include "game/audio/AudioTypes.h"
 #include "game/inventory/InventoryTypes.h"
+#include "game/inventory/ItemRules.h"
 #include "game/inventory/UIInventory.h"
 #include "game/level/Level.h"
 #include "game/level/LevelTypes.h"
@@ -35,6 +37,7 @@ void Register() {
         engine::particles::RegisterTypes();
         engine::tween::RegisterTypes();
         engine::ui::RegisterTypes();
+        game::audio::RegisterTypes();
         game::level::RegisterTypes();
         game::inventory::RegisterTypes();
         engine::AssetDatabase::Get().AddRoot(BQ_TEST_CONTENT_DIR);
@@ -50,13 +53,15 @@ void BM_ModelAddRemoveCombine(benchmark::State& state) {
     auto handle = engine::AssetDatabase::Get().Load<game::ItemScriptableObject>("items/key_handle");
     auto key = engine::AssetDatabase::Get().Load<game::ItemScriptableObject>("items/shed_key");
     for (auto _ : state) {
-        game::Inventory inv;
-        int events = 0;
-        auto sub = inv.OnAddItem.Subscribe([&](int, const game::ItemPtr&) { ++events; });
+        game::LevelInventory inv;
+        game::UseItemRules(inv);
+        int events = 0, next = 0;
+        auto sub = inv.OnAddItem.Subscribe([&](int, const game::LevelInventory::Item&) { ++events; });
         for (int i = 0; i < 16; ++i) {
             inv.AddItem(blade);
             inv.AddItem(handle);
-            inv.Combine(inv.NextKey() - 2, inv.NextKey() - 1);
+            inv.Combine(next, next + 1);
+            next += 3;  // the two parts' keys and the result's
         }
         for (int i = 0; i < 16; ++i) inv.RemoveItem(key);
         benchmark::DoNotOptimize(events);

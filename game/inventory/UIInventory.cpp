@@ -14,6 +14,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/audio/Vibration.h"
 #include "game/inventory/InventoryGates.h"
+#include "game/inventory/ItemRules.h"
 #include "game/inventory/UIInventoryTrash.h"
 #include "game/inventory/UIItem.h"
 #include "game/level/Level.h"
@@ -27,11 +28,6 @@
 namespace game {
 
 namespace {
-std::shared_ptr<engine::AudioClip>& PendingCombineSound() {
-    static std::shared_ptr<engine::AudioClip> sound;
-    return sound;
-}
-
 void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
     if (auto* g = go.Get()) g->SetActive(active);
 }
@@ -41,25 +37,6 @@ T* FindUpwards(engine::GameObject* go) {
     return go ? go->GetComponentInParent<T>() : nullptr;
 }
 }  // namespace
-
-LevelInventory::Item CombineItems(const LevelInventory::Item& a, const LevelInventory::Item& b) {
-    const CombineSettings* row = FindCombineRow(a, b);
-    if (!row) return nullptr;
-    ItemPtr result = row->LoadResult();
-    if (!result) {
-        engine::Log::Error("Inventory: combination of '{}' and '{}' names a missing result '{}'", a->AssetPath(),
-                           b->AssetPath(), row->CombineResult);
-    }
-    return result;
-}
-
-const CombineSettings* FindCombineRow(const LevelInventory::Item& a, const LevelInventory::Item& b) {
-    auto* ia = dynamic_cast<const ItemScriptableObject*>(a.get());
-    auto* ib = dynamic_cast<const ItemScriptableObject*>(b.get());
-    if (!ia || !ib) return nullptr;
-    const CombineSettings* row = ia->FindCombination(*ib);
-    return row ? row : ib->FindCombination(*ia);
-}
 
 void UIInventory::RegisterType() {
     engine::meta::Class<UIInventory>("UIInventory")
@@ -134,27 +111,9 @@ void UIInventory::Bind(Level* level) {
     if (!level) return;
     _level.Reset(level);
     LevelInventory& inventory = level->Inventory();
-    if (!inventory.recipe) {
-        // The recipe also remembers the row's sound, played once the combination is done.
-        inventory.recipe = [](const LevelInventory::Item& a, const LevelInventory::Item& b) {
-            LevelInventory::Item result = CombineItems(a, b);
-            const CombineSettings* row = result ? FindCombineRow(a, b) : nullptr;
-            PendingCombineSound() = row ? row->CombineSound : nullptr;
-            return result;
-        };
-    }
-    if (!inventory.isSame) {
-        // Items compare through the held item's own rule (run-time items match by look).
-        inventory.isSame = [](const LevelInventory::Item& held, const engine::DataAsset* other) {
-            auto* h = dynamic_cast<const ItemScriptableObject*>(held.get());
-            auto* o = dynamic_cast<const ItemScriptableObject*>(other);
-            return h && o ? h->IsSame(o) : held.get() == other;
-        };
-    }
-    _onCombine = inventory.OnItemCombine.Subscribe(this, [](const LevelInventory::Item&) {
-        auto sound = std::move(PendingCombineSound());
-        PendingCombineSound() = nullptr;
-        if (sound)
+    UseItemRules(inventory);
+    _onCombine = inventory.OnItemCombine.Subscribe(this, [&inventory](const LevelInventory::Item&) {
+        if (const auto& sound = inventory.CombineSound())
             if (auto* sm = SoundManager::Instance()) sm->PlaySound(sound, 0.0f, 1.0f);
         Vibration::Trigger();
     });

@@ -115,10 +115,4 @@ private:
     static inline engine::Ref<UIInventory> _current;
 };
 
-/// The combination recipe of item data files: the first item's table, then the second's. A
-/// row whose result file is missing logs and gives none.
-LevelInventory::Item CombineItems(const LevelInventory::Item& a, const LevelInventory::Item& b);
-/// The combination row of two items (the first item's table first), or null.
-const CombineSettings* FindCombineRow(const LevelInventory::Item& a, const LevelInventory::Item& b);
-
 }  // namespace game

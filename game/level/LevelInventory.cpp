@@ -2,6 +2,8 @@
 
 #include "game/level/LevelHooks.h"
 
+#include <utility>
+
 namespace game {
 
 void LevelInventory::AddItem(const Item& item) {
@@ -24,12 +26,14 @@ void LevelInventory::RemoveItem(const Item& item) {
     }
 }
 
-void LevelInventory::Combine(int a, int b) {
+bool LevelInventory::Combine(int a, int b) {
     auto ia = _items.find(a);
     auto ib = _items.find(b);
-    if (ia == _items.end() || ib == _items.end() || a == b || !recipe) return;
-    Item result = recipe(ia->second, ib->second);
-    if (!result) return;
+    // One slot can never combine with itself: its single item would be removed twice.
+    if (ia == _items.end() || ib == _items.end() || a == b || !recipe) return false;
+    Combination made = recipe(ia->second, ib->second);
+    if (!made.result) return false;
+    Item result = std::move(made.result);
     // The two entries go by their keys (not by likeness, which could pick another slot).
     Item first = ia->second;
     _items.erase(ia);
@@ -41,7 +45,11 @@ void LevelInventory::Combine(int a, int b) {
     }
     AddItem(result);
     if (Hooks().vibrate) Hooks().vibrate();
+    // Listeners (the bar) play the sound while the combination is announced; then it is gone.
+    _combineSound = std::move(made.sound);
     OnItemCombine.Invoke(result);
+    _combineSound = nullptr;
+    return true;
 }
 
 bool LevelInventory::Contains(const engine::DataAsset* item) const {

@@ -1,8 +1,11 @@
-// The inventory model: keys, duplicates, the order of notifications, combination tables read
-// both ways, and the refusals (missing result, one slot with itself).
+// The level's inventory under the item data files' rules: keys, duplicates, the order of
+// notifications, combination tables read both ways with their sounds, and the refusals (missing
+// result, one slot with itself).
 #include "InventoryFixture.h"
 
-#include "game/inventory/Inventory.h"
+#include "engine/audio/AudioClip.h"
+#include "game/inventory/ItemRules.h"
+#include "game/level/LevelInventory.h"
 
 #include <memory>
 #include <string>
@@ -17,16 +20,18 @@ class InventoryTest : public inventory_test::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        subs.push_back(inv.OnAddItem.Subscribe([this](int k, const ItemPtr& i) { journal.push_back("add " + Name(k, i)); }));
-        subs.push_back(inv.OnRemoveItem.Subscribe([this](int k, const ItemPtr& i) { journal.push_back("remove " + Name(k, i)); }));
-        subs.push_back(inv.OnItemCombine.Subscribe([this](const ItemPtr& i) { journal.push_back("combine " + Name(-1, i)); }));
+        UseItemRules(inv);
+        subs.push_back(inv.OnAddItem.Subscribe([this](int k, const Item& i) { journal.push_back("add " + Name(k, i)); }));
+        subs.push_back(inv.OnRemoveItem.Subscribe([this](int k, const Item& i) { journal.push_back("remove " + Name(k, i)); }));
+        subs.push_back(inv.OnItemCombine.Subscribe([this](const Item& i) { journal.push_back("combine " + Name(-1, i)); }));
     }
-    static std::string Name(int key, const ItemPtr& item) {
+    using Item = LevelInventory::Item;
+    static std::string Name(int key, const Item& item) {
         const std::string& path = item->AssetPath();
         std::string name = path.substr(path.find_last_of('/') + 1);
         return key < 0 ? name : name + "@" + std::to_string(key);
     }
-    Inventory inv;
+    LevelInventory inv;
     std::vector<std::string> journal;
     std::vector<engine::Subscription> subs;
 };
@@ -47,7 +52,7 @@ TEST_F(InventoryTest, KeysGrowAndDuplicatesStay) {
     inv.AddItem(blade);
     inv.RemoveItem(blade);  // the older blade only
     EXPECT_EQ(journal, (std::vector<std::string>{"add key_blade@0", "add key_handle@1", "add key_blade@2", "remove key_blade@0"}));
-    EXPECT_TRUE(inv.Contains(blade));
+    EXPECT_TRUE(inv.Contains(blade.get()));
     inv.AddItem(LoadItem("pebble"));
     EXPECT_EQ(inv.Items().rbegin()->first, 3) << "keys are never reused";
 
@@ -73,11 +78,12 @@ TEST_F(InventoryTest, CombinationTablesReadBothWays) {
         {"neither lists the other", "key_handle", "pebble", {}},
     };
     for (const auto& c : cases) {
-        Inventory fresh;
+        LevelInventory fresh;
+        UseItemRules(fresh);
         std::vector<std::string> got;
-        auto a = fresh.OnAddItem.Subscribe([&](int k, const ItemPtr& i) { got.push_back("add " + Name(k, i)); });
-        auto r = fresh.OnRemoveItem.Subscribe([&](int k, const ItemPtr& i) { got.push_back("remove " + Name(k, i)); });
-        auto m = fresh.OnItemCombine.Subscribe([&](const ItemPtr& i) { got.push_back("combine " + Name(-1, i)); });
+        auto a = fresh.OnAddItem.Subscribe([&](int k, const Item& i) { got.push_back("add " + Name(k, i)); });
+        auto r = fresh.OnRemoveItem.Subscribe([&](int k, const Item& i) { got.push_back("remove " + Name(k, i)); });
+        auto m = fresh.OnItemCombine.Subscribe([&](const Item& i) { got.push_back("combine " + Name(-1, i)); });
         fresh.AddItem(LoadItem(c.first));
         fresh.AddItem(LoadItem(c.second));
         got.clear();
@@ -87,17 +93,25 @@ TEST_F(InventoryTest, CombinationTablesReadBothWays) {
     }
 }
 
+// The winning row brings its sound too: it is there while the combination is announced (the bar
+// plays it then) and gone after.
 TEST_F(InventoryTest, FirstItemsRowWinsWhenBothListEachOther) {
     auto a = std::make_shared<ItemScriptableObject>();
     auto b = std::make_shared<ItemScriptableObject>();
     a->SetAssetPath("items/a");
     b->SetAssetPath("items/b");
-    a->combineSettings.push_back({"items/b", "items/shed_key", nullptr});
-    b->combineSettings.push_back({"items/a", "items/map", nullptr});
+    a->combineSettings.push_back({"items/b", "items/shed_key", engine::AudioClip::Create("snap", {0.0f})});
+    b->combineSettings.push_back({"items/a", "items/map", engine::AudioClip::Create("click", {0.0f})});
+    std::string heard;
+    auto listen = inv.OnItemCombine.Subscribe([&](const Item&) {
+        heard = inv.CombineSound() ? inv.CombineSound()->Name() : "none";
+    });
     inv.AddItem(b);
     inv.AddItem(a);
     ASSERT_TRUE(inv.Combine(1, 0));
     EXPECT_EQ(inv.Items().begin()->second->AssetPath(), "items/shed_key");
+    EXPECT_EQ(heard, "snap");
+    EXPECT_EQ(inv.CombineSound(), nullptr);
 }
 
 TEST_F(InventoryTest, RefusedCombinationsKeepBothItems) {
@@ -122,7 +136,7 @@ TEST_F(InventoryTest, SamenessGoesThroughTheHeldItem) {
     EXPECT_FALSE(madeA->isRemovable) << "CopyParams leaves isRemovable alone";
     EXPECT_EQ(madeA->Name, templ->Name);
     inv.AddItem(madeA);
-    EXPECT_TRUE(inv.Contains(madeB));
+    EXPECT_TRUE(inv.Contains(madeB.get()));
     inv.RemoveItem(madeB);
     EXPECT_TRUE(inv.Items().empty());
 }
@@ -131,7 +145,7 @@ TEST_F(InventoryTest, ListenerThatTakesTheSecondItemDuringACombination) {
     inv.AddItem(LoadItem("key_blade"));
     inv.AddItem(LoadItem("key_handle"));
     bool once = false;
-    auto sub = inv.OnRemoveItem.Subscribe([&](int key, const ItemPtr&) {
+    auto sub = inv.OnRemoveItem.Subscribe([&](int key, const Item&) {
         if (key == 0 && !once) {
             once = true;
             inv.RemoveItem(LoadItem("key_handle"));

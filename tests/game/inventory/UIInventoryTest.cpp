@@ -3,11 +3,13 @@
 // and the inventory in step; an action script plays the whole road from pickup to the shed door.
 #include "InventoryFixture.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/script/ScriptConditions.h"
 #include "engine/script/ScriptHooks.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/audio/SoundManager.h"
 #include "game/inventory/DragItemTarget.h"
 #include "game/inventory/UIDraggableItem.h"
 #include "game/inventory/UIInventoryTrash.h"
@@ -16,6 +18,7 @@
 #include "game/localization/Lang.h"
 #include "../level/GateStep.h"
 
+#include <algorithm>
 #include <random>
 
 using namespace game;
@@ -327,6 +330,24 @@ TEST_F(UIInventoryTest, ScriptPicksCombinesAndUsesTheResult) {
     EXPECT_EQ(runner.status(), script::ScriptRunner::Status::Passed) << runner.Failure();
     script::Hooks() = {};
     script::ScriptConditions::ResetToBuiltIns();
+}
+
+// The bar plays the sound of the row that made the item, once; a row without one is silent.
+TEST_F(UIInventoryTest, ACombinationPlaysItsRowsSoundOnce) {
+    ASSERT_NE(SoundManager::CreateInstance(false), nullptr);
+    auto plays = [] {
+        const auto& lines = engine::Log::History();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("PlaySound: snap") != std::string::npos; });
+    };
+    LoadItem("key_blade")->combineSettings.at(0).CombineSound = engine::AudioClip::Create("snap", {0.0f});
+    ASSERT_TRUE(Held().Combine(Add("key_blade"), Add("key_handle")));
+    EXPECT_EQ(plays(), 1);
+
+    LoadItem("key_blade")->combineSettings.at(0).CombineSound = nullptr;
+    ASSERT_TRUE(Held().Combine(Add("key_blade"), Add("key_handle")));
+    EXPECT_EQ(plays(), 1);
+    EXPECT_EQ(Held().CombineSound(), nullptr);
 }
 
 }  // namespace

@@ -184,7 +184,9 @@ TEST_F(LevelFixture, CombinedItemFiresOnceEvenWhenMadeAtRunTime) {
         return a && b ? a->look == b->look : held.get() == other;
     };
     int nextLook = 8;
-    level->Inventory().recipe = [&](const LevelInventory::Item&, const LevelInventory::Item&) { return figure(nextLook); };
+    level->Inventory().recipe = [&](const LevelInventory::Item&, const LevelInventory::Item&) {
+        return LevelInventory::Item(figure(nextLook));
+    };
     auto* check = GameObject::Create("Check")->AddComponent<CombineItemCheck>();
     check->targetItem = figure(7);
     int made = 0;
