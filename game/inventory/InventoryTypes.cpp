@@ -2,9 +2,12 @@
 
 #include "engine/script/ScriptConditions.h"
 #include "game/inventory/DragItemTarget.h"
+#include "game/inventory/Hint.h"
+#include "game/inventory/HintManager.h"
 #include "game/inventory/InvetoryHintKill.h"
 #include "game/inventory/ItemAudio.h"
 #include "game/inventory/ItemScriptableObject.h"
+#include "game/inventory/NoteHint.h"
 #include "game/inventory/UIDraggableItem.h"
 #include "game/inventory/UIInventory.h"
 #include "game/inventory/UIInventoryTrash.h"
@@ -25,6 +28,11 @@ void RegisterTypes() {
     UIDraggableItem::RegisterType();
     UISpriteItem::RegisterType();
     UIInventory::RegisterType();
+    Hint::RegisterType();
+    HintTargetItem::RegisterType();
+    HintManager::RegisterType();
+    NoteHint::RegisterType();
+    HintManager::InstallHooks();
     RegisterScriptConditions();
 }
 

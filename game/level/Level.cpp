@@ -166,6 +166,11 @@ void Level::ShowHints() {
     _isHintShown = true;
 }
 
+bool Level::CanShowHints() const {
+    auto& h = Hooks();
+    return !PuzzleIsCompleting() && h.canShowHint && h.canShowHint();
+}
+
 void Level::OnHintButtonClick() {
     if (TutorialActive()) TutorialManager::Instance()->OnHintButtonClick();
 }

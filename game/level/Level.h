@@ -54,6 +54,8 @@ public:
     void StartTutorial(engine::Ref<engine::Component> tutorial);
     void StartTutorialNoZoomOut(engine::Ref<engine::Component> tutorial);
     void ShowHints();
+    /// Whether ShowHints would start a hint now: asked before a gem or an advert pays for one.
+    bool CanShowHints() const;
     void OnHintButtonClick();
 
     void OnBackButtonClick();

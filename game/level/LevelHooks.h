@@ -73,6 +73,8 @@ struct LevelHooks {
 
     // hints
     std::function<void()> showHint;
+    /// Whether showHint would start a tutorial now (none installed: it would not).
+    std::function<bool()> canShowHint;
 
     // sound and feedback
     std::function<bool()> soundOn;
