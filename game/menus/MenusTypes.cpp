@@ -7,6 +7,7 @@
 #include "game/menus/DebugPanel.h"
 #include "game/menus/GameMessageWindow.h"
 #include "game/menus/GameOptionsWindow.h"
+#include "game/menus/HintWindow.h"
 #include "game/menus/HUD.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/MenuOptionsWindow.h"
@@ -37,6 +38,7 @@ void RegisterTypes() {
     HUD::RegisterType();
     SettingsWindow::RegisterType();
     GameOptionsWindow::RegisterType();
+    HintWindow::RegisterType();
     MenuOptionsWindow::RegisterType();
     QuitGameWindow::RegisterType();
     GameMessageWindow::RegisterType();

@@ -100,6 +100,9 @@ TEST_F(MenusVisualTest, EveryScreenInEnglishAndJapanese) {
         Open("GameOptions");
         Shot("gameoptions");
         manager->CloseWindow("GameOptions");
+        Open("Hint");
+        Shot("hint");
+        manager->CloseWindow("Hint");
         Open("Settings");
         Shot("settings");
         manager->CloseWindow("Settings");

@@ -51,6 +51,9 @@ std::vector<std::string> TextsSetByCode(const std::string& path) {
             names.push_back(game::MainMenuWindow::ToUpper(Interface(key)));
         return names;
     }
+    if (endsWith("Hint/Panel/BodyText"))
+        return {Interface("TEXT_HINT_NOTHING_TO_SHOW"), Interface("TEXT_HINT_NO_GEMS"),
+                Interface("TEXT_HINT_VIDEO_NOT_AVAILABLE")};
     if (endsWith("GameMessage/Panel/MessageText"))
         return {Interface("TEXT_COMING_SOON"), Interface("TEXT_LEVEL_LOAD_FAILED")};
     if (endsWith("Cell/Name/NameBackground/Label")) {
