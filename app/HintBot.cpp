@@ -151,8 +151,7 @@ bool HintBot::CloseAWindow() {
     if (auto* currency = game::CurrencyInitializer::CurrencyManager())
         if (auto* parent = currency->WindowsParent())
             for (auto* child : parent->Children())
-                if (Shown(child->gameObject()) && child->gameObject()->GetComponent<engine::Component>() &&
-                    child->gameObject()->Name().find("Gems") != std::string::npos)
+                if (Shown(child->gameObject()) && child->gameObject()->Name().find("Gems") != std::string::npos)
                     windows.push_back(child->gameObject());
     // The newest window first: the one on top takes the tap.
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
@@ -162,7 +161,7 @@ bool HintBot::CloseAWindow() {
             static constexpr std::string_view kWays[] = {"Close", "Resume", "Ok", "Back", "No", "Continue"};
             bool way = false;
             for (auto w : kWays) way = way || name.find(w) != std::string::npos;
-            if (!way || name == "BackButton" && window->Name() == "HUD") continue;
+            if (!way) continue;
             auto* rect = dynamic_cast<engine::RectTransform*>(button->transform());
             if (!rect) continue;
             const engine::Vector2 p = engine::ui::ScreenRectOf(rect).Center();
