@@ -174,6 +174,10 @@ bool HintBot::CloseAWindow() {
 
 bool HintBot::PayForAHint() {
     auto* level = game::Level::Instance();
+    if (!level->CanShowHints()) {
+        Fail(fmt::format("hint {} shows nothing: no open hint of {} has a variant that passes", _hintsPaid + 1, _level));
+        return false;
+    }
     auto* currency = game::CurrencyInitializer::CurrencyManager();
     if (currency && currency->gemsBalance.Value() < 1) currency->gemsBalance.Add(5);
     if (currency) currency->gemsBalance.Spend(1);
