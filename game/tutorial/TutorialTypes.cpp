@@ -4,13 +4,17 @@
 #include "game/tutorial/ClickSteps.h"
 #include "game/tutorial/InventorySteps.h"
 #include "game/tutorial/PuzzleSteps.h"
+#include "game/tutorial/ShowTextComponent.h"
 #include "game/tutorial/SimpleSteps.h"
 #include "game/tutorial/UITutorialFingers.h"
+#include "game/tutorial/UITutorialText.h"
 
 namespace game::tutorial {
 
 void RegisterTypes() {
     UITutorialFingers::RegisterType();
+    UITutorialText::RegisterType();
+    ShowTextComponent::RegisterType();
     TutorialStepEmpty::RegisterType();
     TutorialStepDialog::RegisterType();
     TutorialStepFocusCamera::RegisterType();
