@@ -175,18 +175,18 @@ engine::Tween UITutorialText::CrossFade(const std::vector<engine::Ref<engine::ui
 void UITutorialText::CheckCharacterState(bool shouldEnabled, CharacterMood mood) {
     auto* root = _characterRoot.Get();
     if (root) root->gameObject()->SetActive(true);
-    _characterMove.Kill();
-    _characterMoodFade.Kill();
-    if (shouldEnabled && !_characterEnabled) {
-        _characterEnabled = true;
-        if (root) _characterMove = engine::Tweens::AnchorPos(root, {0.0f, 0.0f}, kTime).SetEase(engine::Ease::OutSine);
-    } else if (!shouldEnabled && _characterEnabled) {
-        _characterEnabled = false;
+    // A slide or a fade is stopped only for a new one: a line that changes neither lets the
+    // running one end where it was going, instead of leaving the figure half way or see-through.
+    if (shouldEnabled != _characterEnabled) {
+        _characterMove.Kill();
+        _characterEnabled = shouldEnabled;
         if (root)
             _characterMove =
-                engine::Tweens::AnchorPos(root, CharacterOutOfScreenPosition, kTime).SetEase(engine::Ease::OutSine);
+                engine::Tweens::AnchorPos(root, shouldEnabled ? engine::Vector2(0.0f) : CharacterOutOfScreenPosition, kTime)
+                    .SetEase(engine::Ease::OutSine);
     }
     if (mood == CharacterMood::None || mood == _mood) return;
+    _characterMoodFade.Kill();
     _characterMoodFade = CrossFade(_character, mood);
     _mood = mood;
 }
@@ -207,10 +207,10 @@ void UITutorialText::PlacePanel(bool bigCharacterActive, engine::Vector2 panelPo
 void UITutorialText::CheckSmallCharacterState(bool shouldEnabled, CharacterMood mood, bool bigCharacterActive,
                                               engine::Vector2 panelPos) {
     _smallFade.Kill();
-    _smallMoodFade.Kill();
     if (auto* small = _characterSmallRoot.Get()) _smallFade = FadeGroup(small, shouldEnabled ? 1.0f : 0.0f);
     PlacePanel(bigCharacterActive, panelPos, shouldEnabled ? TextWithCharacterPosition : TextWithoutCharacterPosition);
     if (mood == CharacterMood::None || mood == _moodSmall) return;
+    _smallMoodFade.Kill();
     _smallMoodFade = CrossFade(_characterSmall, mood);
     _moodSmall = mood;
 }

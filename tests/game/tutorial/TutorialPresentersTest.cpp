@@ -199,6 +199,18 @@ TEST_F(SpeechPanelTest, ALineThatPlacesThePanelAtOnceStopsAMoveUnderWay) {
     EXPECT_EQ(rig->PanelAt(), UITutorialText::TextWithCharacterPosition);
 }
 
+TEST_F(SpeechPanelTest, ALineDuringATransitionLetsTheFiguresArrive) {
+    // Init's own happy fade is still running when the level clears the panel.
+    PanelRig fresh;
+    fresh.text->ChangeText("", Mood::None, false, {0.0f, 0.0f});
+    fresh.text->ChangeText("Hi", Mood::Happy, true, {0.0f, 0.0f});
+    Seconds(0.1f);
+    fresh.text->ChangeText("Still me", Mood::Happy, true, {0.0f, 0.0f});
+    Seconds(0.5f);
+    EXPECT_EQ(fresh.BigAt(), Vector2(0.0f, 0.0f)) << "not stopped half way in";
+    EXPECT_FLOAT_EQ(fresh.Picture(true, Mood::Happy)->GetColor().a, 1.0f) << "not left see-through";
+}
+
 TEST_F(SpeechPanelTest, InLevel1TheHexBoardMovesAReplacedLineAsideAndShrinksThePanel) {
     const Vector2 designed = rig->text->DefaultTextBoxSize();
     ASSERT_EQ(designed, Vector2(1240.0f, 250.0f));
