@@ -31,6 +31,8 @@
 #include "game/puzzles/controls/Roller.h"
 #include "game/puzzles/controls/SwitchEmissionColor.h"
 
+#include "bench/CountAllocations.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -38,34 +40,6 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-
-void* Allocate(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t n, std::align_val_t align) {
-    ++g_allocations;
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (n + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 using namespace engine;
 using namespace Puzzles::Common;
@@ -208,11 +182,11 @@ void BM_PuzzleFrame100Pieces(benchmark::State& state) {
         ++frame;
     };
     for (int i = 0; i < 600; ++i) step();  // warm: every pool and buffer has its size
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::Allocations();
     const uint64_t linesBefore = logLines;
     for (auto _ : state) step();
     const double frames = static_cast<double>(state.iterations());
-    const double perFrame = static_cast<double>(g_allocations.load() - before) / frames;
+    const double perFrame = static_cast<double>(bench::Allocations() - before) / frames;
     Log::RemoveListener(listener);
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["log_lines_per_frame"] = static_cast<double>(logLines - linesBefore) / frames;
