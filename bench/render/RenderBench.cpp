@@ -4,8 +4,13 @@
 // labels drawn by the real user-interface components. Each frame ticks the runtime (the canvas
 // lays out and fills the 2D list), draws, copies to the window and swaps, as the game does.
 //
+// BM_BareLoop draws 200 lit cubes and one text line through a minimal SDL2 + GL loop of its own in
+// the same process, first; every frame benchmark after it reports its figures against that floor
+// (vsBareMean, vsBareP95, vsBareCpu: ours / bare).
+//
 // BQ_BENCH_OBJECTS=n changes the number of meshes, BQ_BENCH_NO_GROUND=1 leaves out the ground
-// (to see fixed costs), BQ_BENCH_SCREENSHOT=file saves the last frame.
+// (to see fixed costs), BQ_BENCH_SCREENSHOT=file saves the last frame (BQ_BENCH_BARE_SCREENSHOT=file.bmp
+// the bare loop's).
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -27,11 +32,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include "BareLoop.h"
+
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 using namespace engine;
 
@@ -41,6 +51,76 @@ double CpuSeconds(clockid_t clock) {
     timespec ts{};
     clock_gettime(clock, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+const char* const kBareText = "Line 0 of what the well keeper says about the rope and the bucket";
+
+// Wall time of each frame and the process's CPU over all of them.
+struct FrameFigures {
+    std::vector<double> frameMs;
+    double cpuMs = 0;
+    int frames = 0;
+
+    double Mean() const {
+        double sum = 0;
+        for (double ms : frameMs) sum += ms;
+        return frameMs.empty() ? 0 : sum / double(frameMs.size());
+    }
+    double P95() const {
+        if (frameMs.empty()) return 0;
+        std::vector<double> sorted = frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.95))];
+    }
+    double CpuPerFrame() const { return frames ? cpuMs / double(frames) : 0; }
+};
+
+// Every repetition of the bare loop pooled: the floor the renderer's figures are divided by.
+FrameFigures& BareFigures() {
+    static FrameFigures figures;
+    return figures;
+}
+
+// Times the state's loop, one frame per iteration, and sets the frame counters.
+template <class DrawFrame>
+FrameFigures TimeFrames(benchmark::State& state, DrawFrame&& draw) {
+    FrameFigures figures;
+    figures.frameMs.reserve(1024);
+    double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        draw();
+        figures.frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    // Work summed over every thread (the rasteriser's too): steadier than wall time on a busy
+    // machine. The "CPU" column is the submitting thread alone.
+    figures.cpuMs = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1000.0;
+    figures.frames = int(state.iterations());
+    state.counters["frameMeanMs"] = figures.Mean();
+    state.counters["frameP95Ms"] = figures.P95();
+    state.counters["cpuMsPerFrame"] = figures.CpuPerFrame();
+    return figures;
+}
+
+void BM_BareLoop(benchmark::State& state) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    bench::BareLoop loop;
+    if (!loop.Open(1280, 720, 200, kBareText)) {
+        state.SkipWithError("no GL window for the bare loop");
+        return;
+    }
+    for (int i = 0; i < 3; ++i) loop.Frame();
+    loop.Finish();
+    FrameFigures figures = TimeFrames(state, [&] {
+        loop.Frame();
+        loop.Finish();
+    });
+    if (const char* shot = std::getenv("BQ_BENCH_BARE_SCREENSHOT")) loop.SaveScreenshot(shot);
+    FrameFigures& pooled = BareFigures();
+    pooled.frameMs.insert(pooled.frameMs.end(), figures.frameMs.begin(), figures.frameMs.end());
+    pooled.cpuMs += figures.cpuMs;
+    pooled.frames += figures.frames;
+    state.SetLabel("bare SDL2 + GL");
 }
 
 bool EnsureWindow() {
@@ -53,7 +133,8 @@ bool EnsureWindow() {
     return Window::Open(config);
 }
 
-void BuildScene() {
+// The game's kind of scene, or (cubesOnly) the bare loop's job: 200 cubes under an unshadowed sun.
+void BuildScene(bool cubesOnly = false) {
     Random::Seed(7);
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
@@ -63,8 +144,8 @@ void BuildScene() {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles(Vector3(50, -30, 0));
     auto* light = sun->AddComponent<Light>();
-    light->SetShadows(LightShadows::Soft);
-    for (int i = 0; i < 2; ++i) {
+    light->SetShadows(cubesOnly ? LightShadows::None : LightShadows::Soft);
+    for (int i = 0; i < (cubesOnly ? 0 : 2); ++i) {
         GameObject* p = GameObject::Create("Lamp");
         p->transform()->SetPosition(Vector3(i ? 4.0f : -4.0f, 1.5f, 0));
         auto* l = p->AddComponent<Light>();
@@ -72,7 +153,7 @@ void BuildScene() {
         l->SetRange(6);
         l->SetColor(i ? Color(0.3f, 0.5f, 1, 1) : Color(1, 0.6f, 0.2f, 1));
     }
-    if (!std::getenv("BQ_BENCH_NO_GROUND")) CreatePrimitive(PrimitiveType::Plane)->transform()->SetLocalScale(Vector3(3));
+    if (!cubesOnly && !std::getenv("BQ_BENCH_NO_GROUND")) CreatePrimitive(PrimitiveType::Plane)->transform()->SetLocalScale(Vector3(3));
     // A few shared materials; per-object colours through property blocks, as the puzzles do.
     std::shared_ptr<Material> mats[4];
     for (auto& m : mats) m = std::make_shared<Material>("Shared");
@@ -80,7 +161,7 @@ void BuildScene() {
                                    PrimitiveType::Capsule, PrimitiveType::Torus, PrimitiveType::Cone};
     static const int count = std::getenv("BQ_BENCH_OBJECTS") ? std::atoi(std::getenv("BQ_BENCH_OBJECTS")) : 200;
     for (int i = 0; i < count; ++i) {
-        GameObject* go = CreatePrimitive(types[i % 6], {}, nullptr, mats[i % 4]);
+        GameObject* go = CreatePrimitive(cubesOnly ? PrimitiveType::Cube : types[i % 6], {}, nullptr, mats[i % 4]);
         go->transform()->SetPosition(Vector3(Random::Range(-12.0f, 12.0f), Random::Range(0.3f, 3.0f),
                                              Random::Range(-6.0f, 12.0f)));
         go->transform()->SetEulerAngles(Vector3(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0));
@@ -163,13 +244,27 @@ int BuildCanvas() {
     return elements;
 }
 
+// The bare loop's single line of text, at its place near the top left.
+int BuildTextLine() {
+    GameObject* go = GameObject::CreateUI("Canvas");
+    go->AddComponent<ui::Canvas>();
+    auto* t = MakeRect("Line", go->transform(), {-140, 318}, {960, 40})->gameObject()->AddComponent<ui::Text>();
+    t->SetText(kBareText);
+    t->SetFontSize(28);
+    t->SetColor(Color(1));
+    t->SetAlignment(ui::TextAnchor::MiddleLeft);
+    return 1;
+}
+
 // Every mesh turns a little each frame, so nothing can be reused from the last frame (the
 // shadow map is drawn again).
 void Turn(std::vector<Transform*>& movers) {
     for (Transform* t : movers) t->Rotate(Vector3(0, 1.5f, 0), true);
 }
 
-void RenderFrames(benchmark::State& state, bool withUi, bool moving) {
+enum class Content { Game, GameWithoutUi, BareJob };
+
+void RenderFrames(benchmark::State& state, Content content, bool moving) {
     Log::SetEcho(false);
     if (!EnsureWindow()) {
         state.SkipWithError("no GL window");
@@ -178,26 +273,27 @@ void RenderFrames(benchmark::State& state, bool withUi, bool moving) {
     Quality::Set(int(state.range(0)));
     Runtime::Get().Reset();
     Runtime::Get().SetActiveScene(Runtime::Get().CreateScene("Bench"));
-    BuildScene();
+    BuildScene(content == Content::BareJob);
     std::vector<Transform*> movers;
     for (Renderer* r : Renderer::All()) movers.push_back(r->transform());
-    int elements = withUi ? BuildCanvas() : 0;
+    int elements = content == Content::Game ? BuildCanvas() : content == Content::BareJob ? BuildTextLine() : 0;
     Time::SetTargetFrameRate(0);
     for (int i = 0; i < 3; ++i) {  // uploads meshes, glyphs and textures, makes targets and shaders
         Runtime::Get().Tick(1.0f / 60.0f);
         Window::Present();
     }
     render::GpuFinish();
-    double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    for (auto _ : state) {
+    FrameFigures figures = TimeFrames(state, [&] {
         if (moving) Turn(movers);
         Runtime::Get().Tick(1.0f / 60.0f);
         Window::Present();  // draw, copy to the window, swap (no vsync, no frame cap)
         render::GpuFinish();
+    });
+    if (const FrameFigures& bare = BareFigures(); bare.frames > 0) {
+        state.counters["vsBareMean"] = figures.Mean() / bare.Mean();
+        state.counters["vsBareP95"] = figures.P95() / bare.P95();
+        state.counters["vsBareCpu"] = figures.CpuPerFrame() / bare.CpuPerFrame();
     }
-    // Work summed over every thread (the rasteriser's too): steadier than wall time on a busy
-    // machine. The "CPU" column is the submitting thread alone.
-    state.counters["cpuMsPerFrame"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1000.0 / double(state.iterations());
     if (const char* shot = std::getenv("BQ_BENCH_SCREENSHOT")) Window::SaveScreenshot(shot);
     const auto& stats = render::GpuLastFrameStats();
     state.counters["draws"] = stats.drawCalls;
@@ -212,17 +308,22 @@ void RenderFrames(benchmark::State& state, bool withUi, bool moving) {
 }
 
 // The target frame: meshes and interface.
-void BM_Frame(benchmark::State& state) { RenderFrames(state, true, false); }
+void BM_Frame(benchmark::State& state) { RenderFrames(state, Content::Game, false); }
 // The same while every mesh moves (no reuse of the shadow map).
-void BM_FrameMoving(benchmark::State& state) { RenderFrames(state, true, true); }
+void BM_FrameMoving(benchmark::State& state) { RenderFrames(state, Content::Game, true); }
 // Meshes only, to tell the interface's share.
-void BM_Frame3DOnly(benchmark::State& state) { RenderFrames(state, false, false); }
+void BM_Frame3DOnly(benchmark::State& state) { RenderFrames(state, Content::GameWithoutUi, false); }
+// The bare loop's job through the renderer: 200 cubes under an unshadowed sun and one label.
+void BM_FrameBareJob(benchmark::State& state) { RenderFrames(state, Content::BareJob, false); }
 
 }  // namespace
 
 #define BQ_FRAME_BENCH(fn)                                                                            \
     BENCHMARK(fn)->ArgName("quality")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5) \
         ->ReportAggregatesOnly(true)->UseRealTime()
+// First, so every frame benchmark after it has the floor to compare with.
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BQ_FRAME_BENCH(BM_Frame);
 BQ_FRAME_BENCH(BM_FrameMoving);
 BQ_FRAME_BENCH(BM_Frame3DOnly);
+BQ_FRAME_BENCH(BM_FrameBareJob);
