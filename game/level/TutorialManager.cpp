@@ -43,7 +43,6 @@ void TutorialManager::StopTutorial() {
 
 void TutorialManager::OnTutorialCompleted() {
     _completeSubscription.Reset();
-    Tutorial* finished = _current.Get();
     _current.Reset();
     auto* level = Level::Instance();
     if (!(level && level->IsCompleted())) {
@@ -56,7 +55,6 @@ void TutorialManager::OnTutorialCompleted() {
             if (h.enableInventoryButton) h.enableInventoryButton();
         }
     }
-    OnTutorialFinished.Invoke(finished);
 }
 
 void TutorialManager::OnBackButtonClick() {

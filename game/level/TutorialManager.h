@@ -37,9 +37,6 @@ public:
     /// Whether the running step lets the HUD back button show.
     bool StepEnablesBackButton() const;
 
-    /// Raised after a tutorial has completed and the HUD buttons are back (hints, the bot).
-    engine::Event<Tutorial*> OnTutorialFinished;
-
 private:
     void OnTutorialCompleted();
 
