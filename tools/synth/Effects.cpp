@@ -272,6 +272,117 @@ Sound LevelComplete() {
     return {"level_complete", 1, s};
 }
 
+// Dry grass brushed aside: a short burst of bright noise that flutters.
+Sound Rustle() {
+    Rng rng(71);
+    Svf bp;
+    bp.Set(3200.0f, 0.9f);
+    auto s = Render(0.35f, [&](float t) {
+        const float flutter = 0.6f + 0.4f * std::sin(kTwoPi * 23.0f * t);
+        return bp.Band(rng.Bipolar()) * Adsr{0.02f, 0.1f, 0.5f, 0.15f}.At(t, 0.15f) * flutter;
+    });
+    return {"rustle", 1, s};
+}
+
+// A knock on a wooden crate: a hollow low tone with a dull tap.
+Sound Thud() {
+    Osc body, box;
+    Rng rng(73);
+    Svf lp;
+    lp.Set(900.0f, 0.8f);
+    auto s = Render(0.25f, [&](float t) {
+        const float a = body.Sine(140.0f + 60.0f * std::exp(-t / 0.02f)) * Percussive(t, 0.001f, 0.06f);
+        const float b = box.Sine(310.0f) * Percussive(t, 0.001f, 0.03f);
+        const float c = lp.Low(rng.Bipolar()) * Percussive(t, 0.0005f, 0.01f);
+        return a + 0.4f * b + 0.6f * c;
+    });
+    AddReverb(s, 0.1f, 0.12f, 0.35f, 0.7f);
+    return {"thud", 1, s};
+}
+
+// A card turned over: a papery flick.
+Sound CardFlip() {
+    Rng rng(75);
+    Svf bp;
+    auto s = Render(0.12f, [&](float t) {
+        bp.Set(1800.0f + 2500.0f * std::min(1.0f, t / 0.06f), 1.4f);
+        return bp.Band(rng.Bipolar()) * Percussive(t, 0.004f, 0.03f);
+    });
+    return {"card_flip", 1, s};
+}
+
+// Two matching cards: a bright rising pair of bells.
+Sound CardPair() {
+    std::vector<float> s;
+    Mix(s, Bell(MidiToHz(79), 0.5f, 0.2f), 0.5f, 0.0f);   // G5
+    Mix(s, Bell(MidiToHz(86), 0.6f, 0.26f), 0.5f, 0.08f);  // D6
+    AddReverb(s, 0.3f, 0.4f);
+    return {"card_pair", 1, s};
+}
+
+// A heart lost: a soft falling blip.
+Sound HeartLost() {
+    Osc a;
+    auto s = Render(0.35f, [&](float t) {
+        const float f = 520.0f * std::pow(0.5f, std::min(1.0f, t / 0.25f));
+        return a.Triangle(f) * Adsr{0.005f, 0.08f, 0.6f, 0.12f}.At(t, 0.18f);
+    });
+    AddReverb(s, 0.15f, 0.25f);
+    return {"heart_lost", 1, s};
+}
+
+// The board dealt again: a quick shuffle of several flicks.
+Sound BoardRestart() {
+    std::vector<float> s;
+    for (int i = 0; i < 5; ++i) {
+        Rng rng(80 + i);
+        Svf bp;
+        bp.Set(2200.0f + 300.0f * float(i), 1.2f);
+        auto flick = Render(0.08f, [&](float t) { return bp.Band(rng.Bipolar()) * Percussive(t, 0.003f, 0.02f); });
+        Mix(s, flick, 0.8f, 0.06f * float(i));
+    }
+    return {"board_restart", 1, s};
+}
+
+// One cell added to a drawn route: a tiny marimba tick.
+Sound LineStep() {
+    Osc a, b;
+    auto s = Render(0.12f, [&](float t) {
+        return Percussive(t, 0.002f, 0.035f) * (0.8f * a.Sine(880.0f) + 0.2f * b.Sine(2640.0f));
+    });
+    return {"line_step", 1, s};
+}
+
+// The cub's happy call: a short squeaky mew that rises and falls.
+Sound CubCall() {
+    Osc voice, vib;
+    Svf formant;
+    formant.Set(1400.0f, 2.5f);
+    auto s = Render(0.55f, [&](float t) {
+        const float k = std::min(1.0f, t / 0.45f);
+        const float f = 420.0f + 260.0f * std::sin(kPi * k) + 12.0f * vib.Sine(7.0f);
+        const float v = 0.6f * voice.Saw(f) + 0.4f * std::sin(kTwoPi * f * t);
+        return formant.Band(v) * 2.0f * Adsr{0.04f, 0.1f, 0.8f, 0.15f}.At(t, 0.35f) + 0.2f * v * Adsr{0.04f, 0.1f, 0.6f, 0.15f}.At(t, 0.35f);
+    });
+    AddReverb(s, 0.15f, 0.3f);
+    return {"cub_call", 1, s};
+}
+
+// A splash of water poured or scooped.
+Sound Splash() {
+    Rng rng(91);
+    Svf bp;
+    Osc bubble;
+    auto s = Render(0.5f, [&](float t) {
+        bp.Set(900.0f + 1500.0f * std::exp(-t / 0.1f), 0.8f);
+        const float noise = bp.Band(rng.Bipolar()) * Percussive(t, 0.01f, 0.14f);
+        const float blip = bubble.Sine(600.0f + 900.0f * std::min(1.0f, t / 0.4f)) * Percussive(t - 0.12f, 0.002f, 0.04f);
+        return noise + 0.25f * blip;
+    });
+    AddReverb(s, 0.2f, 0.3f);
+    return {"splash", 1, s};
+}
+
 }  // namespace
 
 std::vector<Sound> MakeEffects() {
@@ -294,6 +405,15 @@ std::vector<Sound> MakeEffects() {
     out.push_back(Whoosh("window_open", true));
     out.push_back(Whoosh("window_close", false));
     out.push_back(LevelComplete());
+    out.push_back(Rustle());
+    out.push_back(Thud());
+    out.push_back(CardFlip());
+    out.push_back(CardPair());
+    out.push_back(HeartLost());
+    out.push_back(BoardRestart());
+    out.push_back(LineStep());
+    out.push_back(CubCall());
+    out.push_back(Splash());
     for (auto& s : out) {
         // The drag loop must stay seamless, so only one-off sounds get edge fades.
         if (s.name != "drag") FadeEdges(s.samples, 1, 0.001f, 0.02f);
