@@ -26,6 +26,8 @@
 #include "game/puzzles/fifteen/FifteenTypes.h"
 #include "game/puzzles/hex/HexPuzzle.h"
 #include "game/puzzles/lamps/LampsPuzzle.h"
+#include "game/puzzles/locks/LockPuzzle.h"
+#include "game/puzzles/vessels/VesselsPuzzle.h"
 #include "game/services/ServicesTypes.h"
 #include "game/startup/StartupTypes.h"
 #include "game/utils/UtilsTypes.h"
@@ -63,6 +65,8 @@ void RegisterAllTypes() {
     game::fifteen::RegisterTypes();
     game::RegisterLampsTypes();
     game::RegisterHexTypes();
+    game::RegisterLockTypes();
+    game::RegisterVesselsTypes();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
     game::tutorial::RegisterTypes();

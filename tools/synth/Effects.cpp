@@ -385,6 +385,30 @@ Sound Splash() {
 
 }  // namespace
 
+// Water poured from a vessel: a band of noise that swells and settles, with small bubbles.
+Sound WaterPour() {
+    Rng rng(51), bubbles(52);
+    Svf bp, lp;
+    Osc wobble;
+    float bubbleHz = 0.0f, bubbleAt = -1.0f;
+    Osc bubble;
+    auto s = Render(1.8f, [&](float t) {
+        bp.Set(900.0f + 300.0f * wobble.Sine(3.0f), 0.8f);
+        lp.Set(2600.0f, 0.7f);
+        const float env = Adsr{0.12f, 0.3f, 0.7f, 0.5f}.At(t, 1.3f);
+        const float rush = lp.Low(bp.Band(rng.Bipolar())) * env;
+        if (t - bubbleAt > 0.07f && bubbles.Bipolar() > 0.9f) {
+            bubbleAt = t;
+            bubbleHz = 500.0f + 500.0f * (bubbles.Bipolar() + 1.0f);
+        }
+        const float age = t - bubbleAt;
+        const float blip = bubbleAt >= 0.0f ? bubble.Sine(bubbleHz * (1.0f + 2.0f * age)) * Percussive(age, 0.002f, 0.025f) : 0.0f;
+        return rush + 0.25f * blip * env;
+    });
+    AddReverb(s, 0.1f, 0.2f, 0.5f, 0.6f);
+    return {"water_pour", 1, s};
+}
+
 std::vector<Sound> MakeEffects() {
     std::vector<Sound> out;
     out.push_back(Click("button_click_1", 1800.0f, 1));
@@ -414,6 +438,7 @@ std::vector<Sound> MakeEffects() {
     out.push_back(LineStep());
     out.push_back(CubCall());
     out.push_back(Splash());
+    out.push_back(WaterPour());
     for (auto& s : out) {
         // The drag loop must stay seamless, so only one-off sounds get edge fades.
         if (s.name != "drag") FadeEdges(s.samples, 1, 0.001f, 0.02f);

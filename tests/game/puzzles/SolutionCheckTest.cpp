@@ -59,6 +59,11 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         // the hex board
         {"HexStatesShort", "Hex", "_validItemStates", "has 1 states for 2 cells"},
         {"HexStateOutOfRange", "Hex", "_validItemStates[1]", "4 is outside the states 0..3 of tile 'Tile1'"},
+        // the locks and the water vessels
+        {"LockStateOutOfRange", "Lock", "_validItemStates[1]", "3 is outside the states 0..1 of piece 'Piece1'"},
+        {"LockRestartSolves", "Lock", "_validItemStates", "a restart puts every lock piece in state 1"},
+        {"VesselsUnsolvable", "Vessels", "_validItemStates", "no pours and taps reach the pattern"},
+        {"VesselsHintPoursNothing", "Vessels/Hints/Hint1", "place", "the pour moves no water"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
@@ -77,6 +82,9 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
     const auto good = SolutionChecks::CheckScene("BlocksSolvedByHints");
     EXPECT_TRUE(good.problems.empty()) << good.problems.front().Describe();
     EXPECT_EQ(good.puzzlesChecked, 1);
+    const auto poured = SolutionChecks::CheckScene("VesselsSolvedByHints");
+    EXPECT_TRUE(poured.problems.empty()) << poured.problems.front().Describe();
+    EXPECT_EQ(poured.puzzlesChecked, 1);
 }
 
 // Sizes no board has (a hostile or mistyped file) are cells far away, not a numeric overflow.
