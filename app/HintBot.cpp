@@ -11,6 +11,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/economy/CurrencyInitializer.h"
 #include "game/economy/CurrencyManager.h"
+#include "game/level/CinematicScene.h"
 #include "game/level/Clickable.h"
 #include "game/level/Level.h"
 #include "game/level/TutorialManager.h"
@@ -39,6 +40,7 @@ constexpr float kIdleLimit = 20.0f;       // a step that shows nothing for this 
 constexpr float kProgressLimit = 90.0f;   // no new step for this long fails
 constexpr float kLevelStartLimit = 60.0f; // the level must be playing by then
 constexpr int kActionsPerStepLimit = 12;  // the same step answered this often without moving on
+constexpr float kCutSceneLimit = 20.0f;   // a cut-scene watched this long is skipped with back
 
 bool Shown(const engine::GameObject* go) {
     return go && go->ActiveInHierarchy();
@@ -273,6 +275,21 @@ void HintBot::Step() {
         return;
     }
     if (CloseAWindow()) return;
+    if (auto* cutScene = game::CinematicScene::Running()) {
+        // A cut-scene asks for nothing: the bot watches it, and skips one that runs on.
+        _sinceProgress = 0.0f;
+        _idle = 0.0f;
+        _watchedCutScene += dt;
+        if (_watchedCutScene > kCutSceneLimit) {
+            engine::Log::Info("autoplay: back skips the cut-scene {}", cutScene->gameObject()->Name());
+            engine::Input::InjectKey(engine::KeyCode::Escape, true);
+            engine::Input::InjectKey(engine::KeyCode::Escape, false);
+            _watchedCutScene = 0.0f;
+            _cooldown = kSettle;
+        }
+        return;
+    }
+    _watchedCutScene = 0.0f;
     auto* tm = game::TutorialManager::Instance();
     auto* tutorial = tm ? tm->CurrentTutorial() : nullptr;
     const void* step = tutorial ? static_cast<const void*>(tutorial->CurrentStep()) : nullptr;

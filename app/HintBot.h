@@ -3,7 +3,7 @@
 // tutorial runs it pays for a hint (gems are granted for the run); while one runs it performs
 // the input the running step shows the player: a tap where the hand taps, a drag along the
 // hand's path, a pinch or a swipe where the pictures show one, a tap to go on past a line of
-// dialogue. It fails, naming the tutorial and the step, when a hint shows nothing, when a step
+// dialogue. It watches cut-scenes (skipping one that runs on with the back key). It fails, naming the tutorial and the step, when a hint shows nothing, when a step
 // shows no input, or when the level stops progressing.
 #include "engine/core/Math.h"
 
@@ -64,6 +64,7 @@ private:
     int _actionsOnStep = 0;
     int _hintsPaid = 0;
     float _waitedForLevel = 0.0f;
+    float _watchedCutScene = 0.0f;  ///< seconds the running cut-scene has been watched
 };
 
 }  // namespace app

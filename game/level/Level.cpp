@@ -8,6 +8,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/routine/WaitInstruction.h"
 #include "game/level/CameraFocusTarget.h"
+#include "game/level/CinematicScene.h"
 #include "game/level/InputManager.h"
 #include "game/level/LevelCamera.h"
 #include "game/level/LevelHooks.h"
@@ -161,14 +162,15 @@ void Level::StartTutorialNoZoomOut(engine::Ref<engine::Component> tutorial) {
 }
 
 void Level::ShowHints() {
-    if (PuzzleIsCompleting()) return;
+    // A hint's hand would point through the game camera while the cut-scene films elsewhere.
+    if (PuzzleIsCompleting() || CinematicScene::Running()) return;
     if (Hooks().showHint) Hooks().showHint();
     _isHintShown = true;
 }
 
 bool Level::CanShowHints() const {
     auto& h = Hooks();
-    return !PuzzleIsCompleting() && h.canShowHint && h.canShowHint();
+    return !PuzzleIsCompleting() && !CinematicScene::Running() && h.canShowHint && h.canShowHint();
 }
 
 void Level::OnHintButtonClick() {
@@ -176,6 +178,8 @@ void Level::OnHintButtonClick() {
 }
 
 void Level::OnBackButtonClick() {
+    // A back press during a cut-scene skips it, and does nothing else.
+    if (CinematicScene::SkipRunning()) return;
     if (TutorialActive()) {
         TutorialManager::Instance()->OnBackButtonClick();
         return;

@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "game/level/CinematicCamera.h"
 #include "game/level/Clickable.h"
 #include "game/level/IDragItemTarget.h"
 #include "game/level/InputManager.h"
@@ -40,7 +41,8 @@ void LevelCamera::OnExitFromLevel() {
 }
 
 engine::GameObject* LevelCamera::PickObject(engine::Vector2 screenPos) const {
-    auto* cam = _camera.Get();
+    // Through the camera that draws: during a cut-scene a tap reaches what the player sees.
+    auto* cam = CinematicCamera::ViewCamera(_camera.Get());
     if (!cam) return nullptr;
     auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(screenPos), kMaxRayDistance);
     return hit && hit->collider ? hit->collider->gameObject() : nullptr;
@@ -52,7 +54,7 @@ void LevelCamera::HandleClick(engine::Vector2 p) {
 }
 
 engine::Vector3 LevelCamera::SwipePoint(engine::Vector2 p) const {
-    auto* cam = _camera.Get();
+    auto* cam = CinematicCamera::ViewCamera(_camera.Get());
     if (!cam) return engine::Vector3(0.0f);
     engine::Ray ray = cam->ScreenPointToRay(p);
     return ray.origin + ray.direction;
@@ -90,7 +92,7 @@ bool LevelCamera::EndDragItem(engine::Vector2 screenPos, const LevelInventory::I
         if (auto* target = result.gameObject->GetComponent<IDragItemTarget>())
             if (target->DragItem(item)) return true;
     }
-    auto* cam = _camera.Get();
+    auto* cam = CinematicCamera::ViewCamera(_camera.Get());
     if (!cam) return false;
     auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(screenPos), kMaxRayDistance);
     if (!hit) return false;

@@ -2,6 +2,10 @@
 
 #include "engine/meta/Reflect.h"
 #include "game/level/CameraFocusTarget.h"
+#include "game/level/CinematicBars.h"
+#include "game/level/CinematicCamera.h"
+#include "game/level/CinematicGlobalEvent.h"
+#include "game/level/CinematicScene.h"
 #include "game/level/Clickable.h"
 #include "game/level/ClickableObject.h"
 #include "game/level/CombineItemCheck.h"
@@ -59,6 +63,10 @@ void RegisterTypes() {
     TweenMovement::RegisterType();
     TweenRotation::RegisterType();
     TweenScaling::RegisterType();
+    CinematicScene::RegisterType();
+    CinematicCamera::RegisterType();
+    CinematicBars::RegisterType();
+    CinematicGlobalEvent::RegisterType();
     engine::meta::Enum<CharacterMood>("CharacterMood")
         .Value("None", CharacterMood::None)
         .Value("Happy", CharacterMood::Happy)

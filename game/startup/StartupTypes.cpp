@@ -3,6 +3,7 @@
 #include "game/audio/AudioMuffler.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/Vibration.h"
+#include "game/level/CinematicScene.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/TutorialManager.h"
@@ -37,6 +38,7 @@ void InstallLevelHooks() {
     flow.onBackButtonClick = [] {
         if (Level* level = Level::Instance()) level->OnBackButtonClick();
     };
+    flow.skipCinematic = [] { return CinematicScene::SkipRunning(); };
     flow.tutorialActive = [] {
         return TutorialManager::HasInstance() && TutorialManager::Instance()->IsTutorialActive();
     };

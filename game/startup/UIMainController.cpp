@@ -233,11 +233,14 @@ void UIMainController::Update() {
 void UIMainController::OnBackButtonClick() {
     WindowsManager* windows = Windows();
     if (!windows) return;  // start-up has not registered the windows yet
+    const std::vector<IWindowView*> spawned = windows->SpawnedWindows();
+    // Over the level alone, a back press skips a running cut-scene first (a tutorial too).
+    const bool overLevel = spawned.empty() || spawned.back()->WindowId() == WindowsConstants::HUD;
+    if (overLevel && Level().skipCinematic && Level().skipCinematic()) return;
     if (Level().tutorialActive && Level().tutorialActive()) {
         windows->OpenImmediate(WindowsConstants::GAME_OPTIONS);
         return;
     }
-    const std::vector<IWindowView*> spawned = windows->SpawnedWindows();
     if (!spawned.empty()) {
         spawned.back()->OnBackButtonClick();
         return;

@@ -37,6 +37,7 @@ public:
         std::function<void()> play;               ///< the level starts once its HUD is open
         std::function<void()> onBackButtonClick;  ///< the level's own back handling
         std::function<bool()> tutorialActive;
+        std::function<bool()> skipCinematic;  ///< stops a running cut-scene; false when none runs
     };
     static LevelHooks& Level();
 
