@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/meta/Reflect.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include <fmt/format.h>
 
@@ -32,7 +34,38 @@ void CinematicBars::SetActiveBars(bool value) {
         if (!animator->Enabled()) animator->SetEnabled(true);
         animator->SetBool(_AnimatorParameter, value);
     }
+    FadeControls(value);
     BarsChanged().Invoke(value);
+}
+
+void CinematicBars::FadeControls(bool hide) {
+    for (auto& fade : _fades) fade.Kill();
+    _fades.clear();
+    for (auto& ref : _hideWhileShown) {
+        auto* control = ref.Get();
+        if (!control) continue;
+        auto* group = control->GetComponent<engine::ui::CanvasGroup>();
+        if (!group) group = control->AddComponent<engine::ui::CanvasGroup>();
+        // No taps on a control on its way out; back on only once it is fully there again.
+        group->SetInteractable(false);
+        group->SetBlocksRaycasts(false);
+        engine::Ref<engine::ui::CanvasGroup> g(group);
+        auto fade = engine::Tweens::To(
+            group, [g] { return g ? g->Alpha() : 0.0f; },
+            [g](float a) {
+                if (auto* cg = g.Get()) cg->SetAlpha(a);
+            },
+            hide ? 0.0f : 1.0f, _controlsFade);
+        fade.SetEase(engine::Ease::InOutCubic);
+        if (!hide)
+            fade.OnComplete([g] {
+                if (auto* cg = g.Get()) {
+                    cg->SetInteractable(true);
+                    cg->SetBlocksRaycasts(true);
+                }
+            });
+        _fades.push_back(std::move(fade));
+    }
 }
 
 void CinematicBars::CheckFields(std::vector<engine::FieldProblem>& out) const {
@@ -65,6 +98,8 @@ void CinematicBars::RegisterType() {
     engine::meta::Class<CinematicBars>("CinematicBars")
         .Base<engine::Component>()
         .Field("_AnimatorParameter", &CinematicBars::_AnimatorParameter)
+        .Field("_hideWhileShown", &CinematicBars::_hideWhileShown)
+        .Field("_controlsFade", &CinematicBars::_controlsFade)
         .Method("SetActiveBars", &CinematicBars::SetActiveBars);
 }
 

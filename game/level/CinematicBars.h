@@ -1,12 +1,16 @@
 #pragma once
 // The letterbox bars of cut-scenes. The animation controller on the same object slides them
 // in and out on one boolean parameter; it stays switched off until the first cut-scene, so the
-// bars never move before one plays.
+// bars never move before one plays. The controls listed in _hideWhileShown (the HUD's buttons)
+// fade out and take no taps while the bars are in.
 #include "engine/core/Ref.h"
 #include "engine/event/Event.h"
 #include "game/core/MonoSingleton.h"
 
+#include "engine/tween/Tween.h"
+
 #include <string>
+#include <vector>
 
 namespace engine {
 class Animator;
@@ -32,7 +36,12 @@ protected:
     void Init() override;
 
 private:
+    void FadeControls(bool hide);
+
     std::string _AnimatorParameter = "enable";
+    std::vector<engine::Ref<engine::GameObject>> _hideWhileShown;
+    float _controlsFade = 0.3f;
+    std::vector<engine::Tween> _fades;
     engine::Ref<engine::Animator> _animator;
     bool _shown = false;
     bool _warned = false;

@@ -127,7 +127,11 @@ void CinematicScene::Play() {
         OnStopped.Invoke();
         return;
     }
-    if (auto* camera = _cinematicCameraInstance.Get()) camera->SetCurrentScene(this);
+    if (auto* camera = _cinematicCameraInstance.Get())
+        camera->SetCurrentScene(this);
+    else
+        engine::Log::Warning("Cinematic '{}': the level has no CinematicCamera, the game camera stays",
+                             gameObject()->Name());
     OnPlayed.Invoke();
 }
 
