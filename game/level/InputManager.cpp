@@ -87,6 +87,7 @@ void InputManager::ProcessTouches() {
         // or a dead orbit never outlives it.
         if (_gestureActive) EndGesture(t0.position);
         if (engine::ui::IsPointerOverUI(t0.fingerId) || engine::ui::IsPointerOverUI(t1.fingerId)) return;
+        if (IsInputLocked()) return;  // a cut-scene or a dragged item holds the camera: no zoom either
         float previous = glm::distance(t0.position - t0.deltaPosition, t1.position - t1.deltaPosition);
         float current = glm::distance(t0.position, t1.position);
         Zoom(_zoomValue + (current - previous) / (2.0f * _dpi), false);

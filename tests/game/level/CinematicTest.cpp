@@ -125,6 +125,17 @@ TEST_F(CinematicTest, PlaysBetweenBarsWithTheCameraLockedAndHandsBackAtTheEnd) {
     EXPECT_TRUE(Filming());
     EXPECT_EQ(cinematicCamera->CurrentScene(), scene);
     EXPECT_EQ(CinematicScene::Running(), scene);
+    // The finger neither orbits nor zooms the game camera.
+    Touch(TouchPhase::Began, centre);
+    Input::InjectTouch(0, TouchPhase::Moved, centre + Vector2(50, 20));
+    Input::Update();
+    EXPECT_EQ(CameraInput::GetAxis("X"), 0.0f);
+    Touch(TouchPhase::Ended, centre + Vector2(50, 20));
+    const float zoom = InputManager::Instance()->ZoomValue();
+    Input::InjectPinch(1.5f);
+    Frame(3);
+    EXPECT_FLOAT_EQ(InputManager::Instance()->ZoomValue(), zoom);
+
     scene->Play();
     EXPECT_EQ(played, 1) << "Play while playing does nothing";
     EXPECT_EQ(globalPlayed, 1);
@@ -152,6 +163,11 @@ TEST_F(CinematicTest, PlaysBetweenBarsWithTheCameraLockedAndHandsBackAtTheEnd) {
     EXPECT_EQ(cinematicCamera->CurrentScene(), nullptr);
     EXPECT_EQ(CinematicScene::Running(), nullptr);
     EXPECT_EQ(stopped, 1) << "the end of the timeline raises the scene's OnStopped too";
+    Touch(TouchPhase::Began, centre);
+    Input::InjectTouch(0, TouchPhase::Moved, centre + Vector2(50, 20));
+    Input::Update();
+    EXPECT_NE(CameraInput::GetAxis("X"), 0.0f) << "the finger orbits again";
+    Touch(TouchPhase::Ended, centre + Vector2(50, 20));
     EXPECT_EQ(globalStopped, 1);
     scene->Stop();
     EXPECT_EQ(stopped, 1) << "Stop on a stopped scene does nothing";

@@ -152,15 +152,23 @@ TEST_F(SceneFlowTest, BackKeyRoutes) {
         bool windows;  // MainMenu with Settings above it
         bool level;
         const char* opens;  // the window that must open, or null
+        bool cutScene = false;  // a cut-scene runs
     } cases[] = {
         {"a running tutorial opens the game options over everything", true, true, true, "GameOptions"},
         {"else the newest window handles it", false, true, true, nullptr},
         {"with no window, the level", false, false, true, nullptr},
         {"with nothing at all, the exit question", false, false, false, "ExitGame"},
+        {"a cut-scene over the level alone is skipped, before the tutorial's options", true, false, true, nullptr,
+         true},
+        {"a window over the cut-scene still takes the press", false, true, true, nullptr, true},
     };
     for (const Case& c : cases) {
         CloseAllWindows();
-        int levelBacks = 0;
+        int levelBacks = 0, skips = 0;
+        UIMainController::Level().skipCinematic = [&c, &skips] {
+            if (c.cutScene) ++skips;
+            return c.cutScene;
+        };
         UIMainController::Level().tutorialActive = [&c] { return c.tutorial; };
         UIMainController::Level().levelExists = [&c] { return c.level; };
         UIMainController::Level().onBackButtonClick = [&levelBacks] { ++levelBacks; };
@@ -175,9 +183,12 @@ TEST_F(SceneFlowTest, BackKeyRoutes) {
             EXPECT_FALSE(IsOpen("Settings")) << c.name;
             EXPECT_TRUE(IsOpen("MainMenu")) << c.name;
         }
-        EXPECT_EQ(levelBacks, !c.windows && c.level ? 1 : 0) << c.name;
+        const bool skipped = c.cutScene && !c.windows;
+        EXPECT_EQ(skips, skipped ? 1 : 0) << c.name;
+        EXPECT_EQ(levelBacks, !c.windows && c.level && !skipped ? 1 : 0) << c.name;
         if (!c.opens) EXPECT_FALSE(IsOpen("ExitGame") || IsOpen("GameOptions")) << c.name;
     }
+    UIMainController::Level().skipCinematic = nullptr;
 }
 
 }  // namespace
