@@ -28,6 +28,8 @@
 #include "game/puzzles/lamps/LampsPuzzle.h"
 #include "game/puzzles/locks/LockPuzzle.h"
 #include "game/puzzles/vessels/VesselsPuzzle.h"
+#include "game/puzzles/line/LinePuzzle.h"
+#include "game/puzzles/mahjong/MahjongPuzzle.h"
 #include "game/services/ServicesTypes.h"
 #include "game/startup/StartupTypes.h"
 #include "game/utils/UtilsTypes.h"
@@ -67,6 +69,8 @@ void RegisterAllTypes() {
     game::RegisterHexTypes();
     game::RegisterLockTypes();
     game::RegisterVesselsTypes();
+    game::RegisterLineTypes();
+    game::RegisterMahjongTypes();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
     game::tutorial::RegisterTypes();

@@ -25,6 +25,9 @@ public:
     /// Registers the whole playback family.
     static void RegisterType();
     void StartStep() override;
+    /// The playback freezes every piece but the one to move (their hint input blocks), so the
+    /// gate lets pieces through and the freeze decides.
+    bool CanClickPuzzleItem(const Puzzles::Common::BasePuzzleItem*) const override { return true; }
 
     engine::Ref<Puzzles::Common::PuzzleActivator> _puzzleActivator;
     bool _forceComplete = false;

@@ -19,6 +19,9 @@ public:
 
 protected:
     void Awake() override;
+    /// A pointer over the piece when it is hidden never sends its exit: forget it, or its next
+    /// entry would be taken for the same hover and dropped.
+    void OnDisable() override { _hover = false; }
 
 private:
     engine::Ref<Common::IHoverHandler> _handler;

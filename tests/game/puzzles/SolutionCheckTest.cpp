@@ -64,6 +64,12 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         {"LockRestartSolves", "Lock", "_validItemStates", "a restart puts every lock piece in state 1"},
         {"VesselsUnsolvable", "Vessels", "_validItemStates", "no pours and taps reach the pattern"},
         {"VesselsHintPoursNothing", "Vessels/Hints/Hint1", "place", "the pour moves no water"},
+        // the route grid, the arrow path and the memory cards
+        {"RouteUnsolvable", "Route", "_field", "no stroke from a start cell visits every open cell"},
+        {"RouteHintsJump", "Route/Hints", "children", "not one stroke the board allows"},
+        {"ArrowsUnsolvable", "Path", "_cells", "no stroke from the start cell covers every cell"},
+        {"CardsOddPair", "Cards/Card0", "cardFaceNum", "pair 0 is on 3 card(s)"},
+        {"CardsHintsMismatch", "Cards/Hints/Hint1", "target", "is not the partner"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
