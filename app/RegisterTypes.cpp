@@ -27,6 +27,7 @@
 #include "game/puzzles/hex/HexPuzzle.h"
 #include "game/puzzles/lamps/LampsPuzzle.h"
 #include "game/puzzles/locks/LockPuzzle.h"
+#include "game/puzzles/symbols/SymbolsPuzzle.h"
 #include "game/puzzles/vessels/VesselsPuzzle.h"
 #include "game/puzzles/line/LinePuzzle.h"
 #include "game/puzzles/mahjong/MahjongPuzzle.h"
@@ -71,6 +72,7 @@ void RegisterAllTypes() {
     game::RegisterVesselsTypes();
     game::RegisterLineTypes();
     game::RegisterMahjongTypes();
+    game::RegisterSymbolsTypes();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
     game::tutorial::RegisterTypes();

@@ -70,6 +70,9 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         {"ArrowsUnsolvable", "Path", "_cells", "no stroke from the start cell covers every cell"},
         {"CardsOddPair", "Cards/Card0", "cardFaceNum", "pair 0 is on 3 card(s)"},
         {"CardsHintsMismatch", "Cards/Hints/Hint1", "target", "is not the partner"},
+        // the symbol series
+        {"SymbolsTargetShort", "Symbols/Target1", "ItemsState", "has 1 states for 2 knobs"},
+        {"SymbolsRepeatedTarget", "Symbols/Target2", "ItemsState", "the states of the target before it"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
