@@ -1,5 +1,6 @@
 #include "game/level/CinematicScene.h"
 
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/meta/Reflect.h"
@@ -27,6 +28,13 @@ void ForgetRunning(const CinematicScene* scene) {
 
 CinematicGlobalEvent* Global() {
     return CinematicGlobalEvent::Instance();
+}
+
+// A placeholder on the game camera or the cinematic camera itself would film nothing (and lose
+// its camera).
+bool DrawsTheLevel(const engine::Transform* placeholder) {
+    const engine::GameObject* go = placeholder->gameObject();
+    return go->GetComponent<CinematicCamera>() || go->GetComponent<engine::CameraBrain>();
 }
 }  // namespace
 
@@ -72,7 +80,7 @@ float CinematicScene::Progress() const {
 
 void CinematicScene::Awake() {
     // Only the placeholder's transform is filmed: a camera left on it would draw as well.
-    if (auto* placeholder = _SceneCameraTransform.Get())
+    if (auto* placeholder = _SceneCameraTransform.Get(); placeholder && !DrawsTheLevel(placeholder))
         if (auto* camera = placeholder->gameObject()->GetComponent<engine::Camera>()) engine::DestroyImmediate(camera);
     Subscribe();
 }
@@ -108,9 +116,9 @@ void CinematicScene::Play() {
         director->SetTime(0.0);
         _inPlay = true;
         director->Play();
-        _inPlay = false;
         // Already running when asked (started by other wiring): the start happened unreported.
         if (_state != SceneState::IsPlaying && director->IsPlaying()) OnTimelinePlayed();
+        _inPlay = false;
     }
     if (_state != SceneState::IsPlaying) {
         // A timeline that never reports its start would leave the camera asking the scene to
@@ -154,6 +162,8 @@ void CinematicScene::Stop() {
 
 void CinematicScene::OnTimelinePlayed() {
     if (_state == SceneState::IsPlaying) return;
+    // A timeline that starts on its own (play on awake) is no cut-scene until Play: Start stops it.
+    if (_state == SceneState::IsStopped && !_inPlay) return;
     _state = SceneState::IsPlaying;
     ForgetRunning(this);
     RunningScenes().emplace_back(this);
@@ -172,6 +182,13 @@ void CinematicScene::OnTimelinePaused() {
 void CinematicScene::OnTimelineStopped() {
     if (_state == SceneState::IsStopped) return;
     Release();
+    // A cut-scene switched off or torn down with its level did not end: what waits for its end
+    // (a rescue's completion) must not run as the player leaves.
+    auto* director = _Timeline.Get();
+    if (!IsActiveAndEnabled() || !director || !director->IsActiveAndEnabled()) {
+        engine::Log::Info("Cinematic left unfinished: {}", gameObject()->Name());
+        return;
+    }
     engine::Log::Info("Cinematic ended: {}", gameObject()->Name());
     if (auto* global = Global()) global->OnStopped.Invoke();
     // Raised at every end, stopped, skipped or played out, so wiring that goes on after the
@@ -220,6 +237,9 @@ void CinematicScene::CheckFields(std::vector<engine::FieldProblem>& out) const {
                        "its timeline player does not stop at the end (wrap mode None): the cut-scene would never end"});
     if (!_SceneCameraTransform)
         out.push_back({gameObject(), "CinematicScene._SceneCameraTransform", "names no camera placeholder"});
+    else if (DrawsTheLevel(_SceneCameraTransform.Get()))
+        out.push_back({gameObject(), "CinematicScene._SceneCameraTransform",
+                       "is a camera that draws the level: the placeholder is an object of its own"});
     auto checkCurve = [&](const engine::AnimationCurve& curve, const char* key) {
         for (size_t i = 1; i < curve.keys.size(); ++i)
             if (curve.keys[i].x < curve.keys[i - 1].x) {

@@ -86,16 +86,20 @@ protected:
         Frame();  // Start: the scene takes the camera and rewinds its timeline
     }
 
-    CinematicScene* MakeScene(const std::string& name, const char* timeline) {
+    CinematicScene* MakeScene(const std::string& name, const char* timeline, bool playOnAwake = false) {
         auto* go = GameObject::Create(name);
         auto* shot = GameObject::Create("Shot", go->transform());
         box = GameObject::Create("Box", go->transform());
-        auto* d = go->AddComponent<PlayableDirector>();
-        d->SetPlayOnAwake(false);
-        if (timeline) d->SetTimeline(TimelineAsset::FromJson(timeline));
+        // Built switched off and woken at the end, the scene before its timeline player: the
+        // player's start on awake reaches a scene that listens already.
+        go->SetActive(false);
         auto* s = go->AddComponent<CinematicScene>();
+        auto* d = go->AddComponent<PlayableDirector>();
+        d->SetPlayOnAwake(playOnAwake);
+        if (timeline) d->SetTimeline(TimelineAsset::FromJson(timeline));
         SetField(s, "CinematicScene", "_Timeline", Ref<PlayableDirector>(d));
         SetField(s, "CinematicScene", "_SceneCameraTransform", Ref<Transform>(shot->transform()));
+        go->SetActive(true);
         s->OnPlayed.AddListener([this] { ++played; });
         s->OnStopped.AddListener([this] { ++stopped; });
         return s;
@@ -226,6 +230,45 @@ TEST_F(CinematicTest, BackPressSkipsToTheEndAndDoesNothingElse) {
     EXPECT_EQ(Take(), std::vector<std::string>{"open:GameOptions"}) << "the next press is the level's again";
 }
 
+// The timeline player's own default starts it on load; the cut-scene still waits for Play.
+TEST_F(CinematicTest, ATimelineThatPlaysOnAwakeWaitsForPlay) {
+    played = stopped = globalPlayed = globalStopped = 0;
+    CinematicScene* s = MakeScene("Eager", kTimeline, true);
+    Frame();
+    EXPECT_EQ(s->CurrentState(), CinematicScene::SceneState::IsStopped);
+    EXPECT_FALSE(s->Timeline()->IsPlaying());
+    EXPECT_FALSE(Locked());
+    EXPECT_FALSE(BarsEnabled());
+    EXPECT_EQ(played + stopped + globalPlayed + globalStopped, 0) << "nothing started, nothing ended";
+    s->Play();
+    EXPECT_EQ(s->CurrentState(), CinematicScene::SceneState::IsPlaying);
+    EXPECT_TRUE(Filming());
+}
+
+// Leaving the level (or wiring that switches the cut-scene off) mid-way gives everything back
+// but is no end: what waits for the end (a rescue's completion) does not run.
+TEST_F(CinematicTest, ACutSceneSwitchedOffOrTornDownMidWayIsNoEnd) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "switched off");
+        CinematicScene* s = MakeScene(destroy ? "Doomed" : "Hidden", kTimeline);
+        Frame();
+        stopped = globalStopped = 0;
+        s->Play();
+        Seconds(0.2f);
+        if (destroy)
+            Destroy(s->gameObject());
+        else
+            s->gameObject()->SetActive(false);
+        Frame();
+        EXPECT_EQ(stopped, 0);
+        EXPECT_EQ(globalStopped, 0);
+        EXPECT_FALSE(Locked());
+        EXPECT_FALSE(BarsEnabled());
+        EXPECT_TRUE(gameCamera->Enabled());
+        EXPECT_EQ(CinematicScene::Running(), nullptr);
+    }
+}
+
 TEST_F(CinematicTest, CameraFollowsThePlaceholderAndLandsOnTheGameCamera) {
     gameCamera->transform()->SetPosition({0, 6, -9});
     gameCamera->transform()->SetRotation(EulerDegrees({30, 0, 0}));
@@ -269,6 +312,11 @@ TEST_F(CinematicTest, ContentCheckNamesBrokenDesignerData) {
          R"({"type": "PlayableDirector"}, {"type": "CinematicScene", "_Timeline": {"ref": "cub", "component": "PlayableDirector"},
              "_SceneCameraTransform": {"ref": "cub", "component": "Transform"}})",
          "CinematicScene._Timeline", "has no timeline"},
+        {"placeholder on the drawing camera",
+         R"({"type": "PlayableDirector", "_timeline": {"asset": "t"}}, {"type": "CameraBrain"},
+             {"type": "CinematicScene", "_Timeline": {"ref": "cub", "component": "PlayableDirector"},
+              "_SceneCameraTransform": {"ref": "cub", "component": "Transform"}})",
+         "CinematicScene._SceneCameraTransform", "is a camera that draws the level"},
         {"camera without its game camera", R"({"type": "Camera"}, {"type": "CinematicCamera"})",
          "CinematicCamera._GameCamera", "names no game camera"},
         {"update method out of range",
@@ -276,6 +324,7 @@ TEST_F(CinematicTest, ContentCheckNamesBrokenDesignerData) {
          "CinematicCamera._UpdateMethod", "7 is not 0"},
         {"bars without an animator", R"({"type": "CinematicBars"})", "CinematicBars", "needs an Animator"},
     };
+    std::ofstream(root / "t.json") << kTimeline;
     LevelValidator validator;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
