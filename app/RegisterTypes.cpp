@@ -25,6 +25,7 @@
 #include "game/puzzles/controls/ControlsTypes.h"
 #include "game/puzzles/fifteen/FifteenTypes.h"
 #include "game/puzzles/hex/HexPuzzle.h"
+#include "game/puzzles/labyrinth/LabyrinthPuzzle.h"
 #include "game/puzzles/lamps/LampsPuzzle.h"
 #include "game/puzzles/locks/LockPuzzle.h"
 #include "game/puzzles/symbols/SymbolsPuzzle.h"
@@ -73,6 +74,7 @@ void RegisterAllTypes() {
     game::RegisterLineTypes();
     game::RegisterMahjongTypes();
     game::RegisterSymbolsTypes();
+    game::RegisterLabyrinthTypes();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
     game::tutorial::RegisterTypes();

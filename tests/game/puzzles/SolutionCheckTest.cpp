@@ -73,6 +73,9 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         // the symbol series
         {"SymbolsTargetShort", "Symbols/Target1", "ItemsState", "has 1 states for 2 knobs"},
         {"SymbolsRepeatedTarget", "Symbols/Target2", "ItemsState", "the states of the target before it"},
+        // the labyrinth
+        {"LabyrinthBallMisnamed", "Labyrinth/Marble", "name", "only an object named \"Ball\" enters the finish"},
+        {"LabyrinthStartElsewhere", "Labyrinth/Ball", "transform.position", "every restart puts the ball at (0, 610, 0)"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
