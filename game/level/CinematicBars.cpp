@@ -7,6 +7,7 @@
 #include "engine/meta/Reflect.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/level/CinematicScene.h"
 
 #include <fmt/format.h>
 
@@ -36,6 +37,10 @@ void CinematicBars::SetActiveBars(bool value) {
     }
     FadeControls(value);
     BarsChanged().Invoke(value);
+}
+
+void CinematicBars::SkipCutScene() {
+    CinematicScene::SkipRunning();
 }
 
 void CinematicBars::FadeControls(bool hide) {
@@ -100,7 +105,8 @@ void CinematicBars::RegisterType() {
         .Field("_AnimatorParameter", &CinematicBars::_AnimatorParameter)
         .Field("_hideWhileShown", &CinematicBars::_hideWhileShown)
         .Field("_controlsFade", &CinematicBars::_controlsFade)
-        .Method("SetActiveBars", &CinematicBars::SetActiveBars);
+        .Method("SetActiveBars", &CinematicBars::SetActiveBars)
+        .Method("SkipCutScene", &CinematicBars::SkipCutScene);
 }
 
 }  // namespace game

@@ -25,6 +25,8 @@ public:
     ~CinematicBars() override;
 
     void SetActiveBars(bool value);
+    /// The bars' skip button: stops the running cut-scene as the back key does.
+    void SkipCutScene();
     /// Whether the bars were last asked to show.
     bool Shown() const { return _shown; }
     /// Called with the new value whenever SetActiveBars runs (the HUD steps its controls aside).
