@@ -103,6 +103,74 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     return tex;
 }
 
+bool Texture::ReadImageSize(const std::string& bytes, int& width, int& height) {
+    auto byte = [&](size_t i) { return i < bytes.size() ? unsigned(static_cast<unsigned char>(bytes[i])) : 0u; };
+    auto be16 = [&](size_t i) { return (byte(i) << 8) | byte(i + 1); };
+    auto be32 = [&](size_t i) { return (be16(i) << 16) | be16(i + 2); };
+    static constexpr unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= 24 && std::memcmp(bytes.data(), kPng, 8) == 0 && bytes.compare(12, 4, "IHDR") == 0) {
+        const uint32_t w = be32(16), h = be32(20);
+        if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;
+        width = int(w);
+        height = int(h);
+        return true;
+    }
+    // JPEG: walk the markers up to the first start-of-frame, which holds the size.
+    if (bytes.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return false;
+    size_t i = 2;
+    while (i + 9 < bytes.size()) {
+        if (byte(i) != 0xFF) return false;
+        const unsigned marker = byte(i + 1);
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        const bool standalone = marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
+        if (standalone) {
+            i += 2;
+            continue;
+        }
+        const unsigned length = be16(i + 2);
+        if (length < 2) return false;
+        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            height = int(be16(i + 5));
+            width = int(be16(i + 7));
+            return width > 0 && height > 0;
+        }
+        i += 2 + length;
+    }
+    return false;
+}
+
+std::shared_ptr<Texture> Texture::Decode(const std::string& bytes, int64_t maxPixels, std::string& error) {
+    int w = 0, h = 0;
+    if (!ReadImageSize(bytes, w, h)) {
+        error = "not a PNG or JPEG picture";
+        return nullptr;
+    }
+    if (int64_t(w) * int64_t(h) > maxPixels) {
+        error = fmt::format("{} x {} pixels is more than {}", w, h, maxPixels);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+    std::shared_ptr<Texture> tex;
+    // The header may lie about the size; what was decoded must agree with it.
+    if (!rgba || rgba->w != w || rgba->h != h) {
+        error = rgba ? "the picture's size does not match its header" : std::string("does not decode: ") + IMG_GetError();
+    } else {
+        tex = std::make_shared<Texture>(rgba->w, rgba->h);
+        SDL_LockSurface(rgba);
+        tex->SetPixels(0, 0, rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels), rgba->pitch, true);
+        SDL_UnlockSurface(rgba);
+    }
+    if (rgba) SDL_FreeSurface(rgba);
+    if (loaded) SDL_FreeSurface(loaded);
+    return tex;
+}
+
 void Texture::ClearCache() { Cache().clear(); }
 
 Color Texture::GetPixel(int x, int y) const {

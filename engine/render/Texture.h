@@ -30,6 +30,12 @@ public:
     /// relative to the content folder (BQ_CONTENT_DIR). Loaded textures are cached by path. A
     /// missing or broken file logs one error naming it and gives the magenta placeholder.
     static std::shared_ptr<Texture> Load(const std::string& path);
+    /// Decodes a PNG or JPEG held in memory (a downloaded picture). The picture's size is read
+    /// from its header first: one of more than `maxPixels` pixels is refused before anything is
+    /// decoded. Returns nullptr with the reason in `error` when it is refused or does not read.
+    static std::shared_ptr<Texture> Decode(const std::string& bytes, int64_t maxPixels, std::string& error);
+    /// Width and height from a PNG or JPEG header; false when the bytes are neither.
+    static bool ReadImageSize(const std::string& bytes, int& width, int& height);
     /// 1x1 white (the default _MainTex).
     static std::shared_ptr<Texture> White();
     /// Magenta/black checker shown in place of a texture that failed to load.

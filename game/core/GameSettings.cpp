@@ -14,7 +14,9 @@ void GameSettings::RegisterType() {
         .Field("_skipTutorial", &GameSettings::_skipTutorial)
         .Field("_version", &GameSettings::_version)
         .Field("_clearProgressOnChangeVersion", &GameSettings::_clearProgressOnChangeVersion)
-        .Field("_environment", &GameSettings::_environment);
+        .Field("_environment", &GameSettings::_environment)
+        .Field("_storePageUrl", &GameSettings::_storePageUrl)
+        .Field("_promotionHosts", &GameSettings::_promotionHosts);
 }
 
 }  // namespace game

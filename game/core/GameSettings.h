@@ -3,6 +3,8 @@
 #include "engine/meta/DataAsset.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace game {
 
@@ -23,6 +25,10 @@ public:
     /// A differing stored progress version wipes the stored preferences at start.
     bool ClearProgressOnChangeVersion() const { return _clearProgressOnChangeVersion; }
     game::Environment Environment() const { return _environment; }
+    /// The game's page in the store, opened by the review window's rate button ("" for none).
+    const std::string& StorePageUrl() const { return _storePageUrl; }
+    /// Hosts whose store pages the cross-promotion window may open ("store.example").
+    const std::vector<std::string>& PromotionHosts() const { return _promotionHosts; }
 
     /// Called once when the registry takes the asset.
     void Init() {}
@@ -33,6 +39,8 @@ public:
     void SetVersion(int32_t v) { _version = v; }
     void SetClearProgressOnChangeVersion(bool v) { _clearProgressOnChangeVersion = v; }
     void SetEnvironment(game::Environment v) { _environment = v; }
+    void SetStorePageUrl(std::string v) { _storePageUrl = std::move(v); }
+    void SetPromotionHosts(std::vector<std::string> v) { _promotionHosts = std::move(v); }
 
 private:
     bool _cheatModeEnabled = false;
@@ -40,6 +48,8 @@ private:
     int32_t _version = 0;
     bool _clearProgressOnChangeVersion = false;
     game::Environment _environment = game::Environment::Development;
+    std::string _storePageUrl;
+    std::vector<std::string> _promotionHosts;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/menus/MenusTypes.h"
 
 #include "game/economy/EconomyTypes.h"
+#include "game/menus/AchievementToast.h"
+#include "game/menus/AchievementsWindow.h"
 #include "game/menus/CountryDataSO.h"
 #include "game/menus/CountryLevels.h"
 #include "game/menus/CountryView.h"
@@ -11,14 +13,17 @@
 #include "game/menus/HUD.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/MenuOptionsWindow.h"
+#include "game/menus/MoreGamesWindow.h"
 #include "game/menus/PanelsSwitcher.h"
 #include "game/menus/QuitGameWindow.h"
+#include "game/menus/RateMeWindow.h"
 #include "game/menus/SettingsWindow.h"
 #include "game/menus/UICountrySelectScreen.h"
 #include "game/menus/UILevelSelectButton.h"
 #include "game/menus/UILevelSelectScreen.h"
 #include "game/menus/UIMenuScreen.h"
 #include "game/menus/UIZoomSlider.h"
+#include "game/services/DesktopGamesService.h"
 
 namespace game::menus {
 
@@ -45,7 +50,12 @@ void RegisterTypes() {
     PanelsSwitcher::RegisterType();
     DebugPanel::RegisterType();
     UIZoomSlider::RegisterType();
+    AchievementsWindow::RegisterType();
+    AchievementToast::RegisterType();
+    RateMeWindow::RegisterType();
+    MoreGamesWindow::RegisterType();
     HUD::InstallLevelHooks();
+    DesktopGamesService::UnlockNotice() = [](const std::string& id) { AchievementToast::Announce(id); };
 }
 
 }  // namespace game::menus

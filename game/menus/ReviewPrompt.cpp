@@ -1,6 +1,7 @@
 #include "game/menus/ReviewPrompt.h"
 
 #include "engine/core/Log.h"
+#include "game/services/RateMeWindowManager.h"
 
 namespace game {
 
@@ -13,6 +14,17 @@ std::shared_ptr<IReviewPrompt>& Slot() {
 
 }  // namespace
 
+void RateMeReviewPrompt::ShowWindow() {
+    if (RateMeWindowManager* manager = RateMeWindowManager::Instance())
+        manager->ShowWindow();
+    else
+        engine::Log::Info("Review: no review manager in this run");
+}
+
+void RateMeReviewPrompt::ShowWindowAfterLevelCompleted() {
+    if (RateMeWindowManager* manager = RateMeWindowManager::Instance()) manager->ShowWindowAfterLevelCompleted();
+}
+
 void DesktopReviewPrompt::ShowWindow() {
     _requests.emplace_back("ShowWindow");
     engine::Log::Info("<color=cyan>Review: the prompt is asked for now</color>");
@@ -24,7 +36,7 @@ void DesktopReviewPrompt::ShowWindowAfterLevelCompleted() {
 }
 
 IReviewPrompt& ReviewPrompt::Active() {
-    if (!Slot()) Slot() = std::make_shared<DesktopReviewPrompt>();
+    if (!Slot()) Slot() = std::make_shared<RateMeReviewPrompt>();
     return *Slot();
 }
 

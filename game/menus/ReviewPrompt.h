@@ -1,7 +1,6 @@
 #pragma once
-// The review prompt as the main menu asks for it after completed levels. The platform's
-// review-prompt manager installs itself with SetActive; until then the desktop stand-in logs
-// and records each request.
+// The review prompt as the main menu asks for it after completed levels. By default the
+// requests go to the whole-run RateMeWindowManager; tests install the recording stand-in.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,14 @@ public:
     virtual void ShowWindowAfterLevelCompleted() = 0;
 };
 
+/// Hands the requests to RateMeWindowManager (a log line when the start scene made none).
+class RateMeReviewPrompt final : public IReviewPrompt {
+public:
+    void ShowWindow() override;
+    void ShowWindowAfterLevelCompleted() override;
+};
+
+/// Logs and records each request.
 class DesktopReviewPrompt final : public IReviewPrompt {
 public:
     void ShowWindow() override;
@@ -31,7 +38,7 @@ private:
 
 class ReviewPrompt {
 public:
-    /// The installed prompt (the desktop stand-in, made on first use).
+    /// The installed prompt (RateMeReviewPrompt, made on first use).
     static IReviewPrompt& Active();
     static void SetActive(std::shared_ptr<IReviewPrompt> prompt);
     /// The desktop stand-in when it is the active prompt, else null.

@@ -36,12 +36,16 @@ inline constexpr std::string_view WATCH_ADS_TIMER_VALUE = "WatchAdsTimerValue";
 inline constexpr std::string_view FREE_WATCH_COUNT = "_freeWatchCount";
 /// int, 0: version of the advert rules the free count was granted for ("WatchAdsData_version").
 inline constexpr std::string_view WATCH_ADS_DATA_VERSION = "WatchAdsData_version";
-/// int, 0: 1 keeps the review prompt from showing after levels; nothing in the game writes it.
+/// int, 0: 1 keeps the review prompt from showing after levels (the review window's "Never").
 inline constexpr std::string_view NEVER_SHOW_IS_ENABLE = "NeverShowIsEnable";
 /// int, 0: 1 when the remote logger is on.
 inline constexpr std::string_view REMOTE_LOGGER = "remoteLogger";
 /// int, 0: 1 once the tracking-consent question was asked.
 inline constexpr std::string_view TRACKING_AUTORISATION_WAS_REQUESTED = "TRACKING_AUTORISATION_WAS_REQUESTED";
+
+/// int, 0: 1 once the desktop games service has unlocked the achievement with this service id
+/// ("achievement:" + id, DesktopGamesService::AchievementKey).
+inline constexpr std::string_view ACHIEVEMENT_PREFIX = "achievement:";
 
 /// int, 0: 1 once the level is completed. The key is the level's id ("Level1").
 inline std::string LevelKey(std::string_view levelId) { return std::string(levelId); }

@@ -1,4 +1,5 @@
 // Reading the two remote documents. Members are matched by name; unknown ones are ignored.
+#include "game/persistence/JsonLoader.h"
 #include "game/persistence/MoreGamesData.h"
 #include "game/persistence/WatchAdsData.h"
 
@@ -79,12 +80,15 @@ bool ReadJson(std::string_view body, MoreGamesData& out, std::string& error) {
     struct Member {
         const char* name;
         std::string MoreGamesData::*field;
+        bool picture;
     };
+    // Pictures are only downloaded, so they may also come over plain http from this machine (a
+    // local test server); store pages open in the browser and must be https.
     const Member members[] = {
-        {"GameImageLinkGooglePlay", &MoreGamesData::GameImageLinkGooglePlay},
-        {"GameLinkGooglePlay", &MoreGamesData::GameLinkGooglePlay},
-        {"GameImageLinkAppStore", &MoreGamesData::GameImageLinkAppStore},
-        {"GameLinkAppStore", &MoreGamesData::GameLinkAppStore},
+        {"GameImageLinkGooglePlay", &MoreGamesData::GameImageLinkGooglePlay, true},
+        {"GameLinkGooglePlay", &MoreGamesData::GameLinkGooglePlay, false},
+        {"GameImageLinkAppStore", &MoreGamesData::GameImageLinkAppStore, true},
+        {"GameLinkAppStore", &MoreGamesData::GameLinkAppStore, false},
     };
     MoreGamesData record;
     for (const Member& m : members) {
@@ -95,7 +99,8 @@ bool ReadJson(std::string_view body, MoreGamesData& out, std::string& error) {
             return false;
         }
         std::string link = it->get<std::string>();
-        if (!link.empty() && !IsHttpsLink(link)) {
+        const bool allowed = m.picture ? JsonLoader::IsAllowedAddress(link) : IsHttpsLink(link);
+        if (!link.empty() && !allowed) {
             error = fmt::format("'{}' is not an https address", m.name);
             return false;
         }

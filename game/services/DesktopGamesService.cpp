@@ -2,12 +2,21 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/core/Managers.h"
+#include "game/persistence/PrefKeys.h"
+#include "game/windows/WindowsConstants.h"
+#include "game/windows/WindowsManager.h"
 
 #include <cstdlib>
 
 namespace game {
 namespace {
-constexpr std::string_view kAchievementPrefix = "achievement:";
+constexpr std::string_view kAchievementPrefix = PrefKeys::ACHIEVEMENT_PREFIX;
+}
+
+std::function<void(const std::string&)>& DesktopGamesService::UnlockNotice() {
+    static std::function<void(const std::string&)> notice;
+    return notice;
 }
 
 std::string DesktopGamesService::AchievementKey(std::string_view achievementId) {
@@ -44,7 +53,10 @@ void DesktopGamesService::ReportProgress(const std::string& achievementId, doubl
     }
     if (progress >= 100.0 && !IsUnlocked(achievementId)) {
         engine::PlayerPrefs::SetInt(AchievementKey(achievementId), 1);
+        // An unlock is kept at once: a crash before the next save must not lose it.
+        engine::PlayerPrefs::Save();
         engine::Log::Info("games service: achievement {} unlocked", achievementId);
+        if (UnlockNotice()) UnlockNotice()(achievementId);
     }
     if (onDone) onDone(true);
 }
@@ -54,6 +66,10 @@ bool DesktopGamesService::IsUnlocked(const std::string& achievementId) const {
 }
 
 void DesktopGamesService::ShowAchievementsUI() {
+    if (auto* windows = Managers::WindowsManager()) {
+        windows->OpenImmediate(WindowsSystem::Core::WindowsConstants::ACHIEVEMENTS);
+        return;
+    }
     std::string list;
     for (const std::string& key : engine::PlayerPrefs::Keys()) {
         if (key.rfind(kAchievementPrefix, 0) != 0 || engine::PlayerPrefs::GetInt(key) != 1) continue;

@@ -1,6 +1,11 @@
 #include "game/services/ServicesTypes.h"
 
+#include "game/services/AchievementsButton.h"
+#include "game/services/AchievementsManager.h"
+#include "game/services/GetAchievement.h"
 #include "game/services/MoreGamesWindowManager.h"
+#include "game/services/RateMeWindowManager.h"
+#include "game/services/UIButtonShowMoreGamesWindow.h"
 #include "game/services/WatchAdsTimer.h"
 
 namespace game::services {
@@ -9,7 +14,12 @@ void RegisterTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    AchievementsManager::RegisterType();
+    GetAchievement::RegisterType();
+    AchievementsButton::RegisterType();
     MoreGamesWindowManager::RegisterType();
+    UIButtonShowMoreGamesWindow::RegisterType();
+    RateMeWindowManager::RegisterType();
     WatchAdsTimer::RegisterType();
 }
 

@@ -7,6 +7,7 @@
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/TutorialManager.h"
+#include "game/services/AchievementsManager.h"
 #include "game/startup/GameInitializer.h"
 #include "game/startup/LevelLoader.h"
 #include "game/startup/LoadingWindow.h"
@@ -65,6 +66,7 @@ void InstallLevelHooks() {
     level.muffleSound = [](engine::Component* muffler) {
         if (SoundManager* sound = SoundManager::Instance()) sound->Muffle(dynamic_cast<AudioMuffler*>(muffler));
     };
+    level.unlockAchievement = [](const std::string& operation) { AchievementsManager::Unlock(operation); };
     level.vibrate = [] { Vibration::Trigger(); };
     level.vibrateSoft = [] { Vibration::TriggerSoft(); };
 }

@@ -13,6 +13,8 @@ struct WindowsConstants {
     static constexpr const char* QUIT_GAME = "ExitGame";
     static constexpr const char* GAME_MESSAGE = "GameMessage";
     static constexpr const char* MORE_GAMES = "MoreGames";
+    static constexpr const char* ACHIEVEMENTS = "Achievements";
+    static constexpr const char* RATE_ME = "RateMe";
 };
 
 }  // namespace WindowsSystem::Core

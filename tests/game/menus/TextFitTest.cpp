@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyInitializer.h"
 #include "game/localization/Lang.h"
+#include "game/menus/AchievementToast.h"
+#include "game/services/AchievementsManager.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/windows/WindowsDataBase.h"
 
@@ -54,6 +56,11 @@ std::vector<std::string> TextsSetByCode(const std::string& path) {
     if (endsWith("Hint/Panel/BodyText"))
         return {Interface("TEXT_HINT_NOTHING_TO_SHOW"), Interface("TEXT_HINT_NO_GEMS"),
                 Interface("TEXT_HINT_VIDEO_NOT_AVAILABLE")};
+    if (endsWith("AchievementToast/Panel/Name")) {
+        std::vector<std::string> names;
+        for (const auto& a : game::AchievementsManager::All()) names.push_back(Interface(std::string(a.nameKey).c_str()));
+        return names;
+    }
     if (endsWith("GameMessage/Panel/MessageText"))
         return {Interface("TEXT_COMING_SOON"), Interface("TEXT_LEVEL_LOAD_FAILED")};
     if (endsWith("Cell/Name/NameBackground/Label")) {
@@ -134,8 +141,10 @@ TEST_F(TextFitTest, EveryLabelOfEveryWindowFitsInEveryLanguage) {
         for (const auto& entry : group->windowsData)
             if (std::find(ids.begin(), ids.end(), entry.windowId) == ids.end()) ids.push_back(entry.windowId);
     ASSERT_FALSE(ids.empty());
+    // The gem windows and the achievement notice are made from their templates, not opened by id.
     const std::vector<std::string> gemWindows = {game::CurrencyInitializer::kOperationWindowPath,
-                                                 game::CurrencyInitializer::kSpendingWindowPath};
+                                                 game::CurrencyInitializer::kSpendingWindowPath,
+                                                 game::AchievementToast::PREFAB_PATH};
 
     for (const game::LanguageCode code : std::vector<game::LanguageCode>(Lang::LanguageFilter())) {
         lang = game::LanguageCodeName(code);
