@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/localization/Lang.h"
 #include "game/persistence/SettingsManager.h"
+#include "game/services/RemoteLogger.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void SettingsWindow::RegisterType() {
         .Base<WindowsSystem::Core::BaseWindow>()
         .Field("_qualityButton", &SettingsWindow::_qualityButton)
         .Field("_tactileButton", &SettingsWindow::_tactileButton)
+        .Field("_diagnosticsButton", &SettingsWindow::_diagnosticsButton)
         .Field("_soundButtonIcon", &SettingsWindow::_soundButtonIcon)
         .Field("_musicButtonIcon", &SettingsWindow::_musicButtonIcon)
         .Field("_soundOffSprite", &SettingsWindow::_soundOffSprite)
@@ -35,7 +37,8 @@ void SettingsWindow::RegisterType() {
         .Method("OnQualityBClick", &SettingsWindow::OnQualityBClick)
         .Method("OnTactileBClick", &SettingsWindow::OnTactileBClick)
         .Method("OnSoundBClick", &SettingsWindow::OnSoundBClick)
-        .Method("OnMusicBClick", &SettingsWindow::OnMusicBClick);
+        .Method("OnMusicBClick", &SettingsWindow::OnMusicBClick)
+        .Method("OnDiagnosticsBClick", &SettingsWindow::OnDiagnosticsBClick);
 }
 
 engine::ui::Text* SettingsWindow::QualityButtonText() const {
@@ -43,6 +46,9 @@ engine::ui::Text* SettingsWindow::QualityButtonText() const {
 }
 engine::ui::Text* SettingsWindow::TactileButtonText() const {
     return _tactileButtonText.Get();
+}
+engine::ui::Text* SettingsWindow::DiagnosticsButtonText() const {
+    return _diagnosticsButtonText.Get();
 }
 engine::ui::Image* SettingsWindow::SoundButtonIcon() const {
     return _soundButtonIcon.Get();
@@ -55,11 +61,27 @@ void SettingsWindow::OnOpen(WindowsSystem::Core::IncomingDataPtr data) {
     BaseWindow::OnOpen(data);
     _qualityButtonText.Reset(TextInside(_qualityButton));
     _tactileButtonText.Reset(TextInside(_tactileButton));
+    _diagnosticsButtonText.Reset(TextInside(_diagnosticsButton));
     if (auto* icon = _soundButtonIcon.Get()) _soundOnSprite = icon->GetSprite();
     if (auto* icon = _musicButtonIcon.Get()) _musicOnSprite = icon->GetSprite();
     RefreshQualityText();
     RefreshTactileText();
+    RefreshDiagnosticsText();
     RefreshIcons();
+}
+
+void SettingsWindow::RefreshDiagnosticsText() {
+    if (auto* text = _diagnosticsButtonText.Get())
+        text->SetText(Lang::Get(RemoteLogger::isEnable() ? "BUTTON_DIAGNOSTICS_ON" : "BUTTON_DIAGNOSTICS_OFF",
+                                ESheet::Interface));
+}
+
+void SettingsWindow::OnDiagnosticsBClick() {
+    if (RemoteLogger::isEnable())
+        RemoteLogger::Disable();
+    else
+        RemoteLogger::Enable();
+    RefreshDiagnosticsText();
 }
 
 void SettingsWindow::RefreshQualityText() {

@@ -38,8 +38,10 @@ inline constexpr std::string_view FREE_WATCH_COUNT = "_freeWatchCount";
 inline constexpr std::string_view WATCH_ADS_DATA_VERSION = "WatchAdsData_version";
 /// int, 0: 1 keeps the review prompt from showing after levels (the review window's "Never").
 inline constexpr std::string_view NEVER_SHOW_IS_ENABLE = "NeverShowIsEnable";
-/// int, 0: 1 when the remote logger is on.
+/// int, 0: 1 when the remote logger is on (only the settings' "send diagnostics" turns it on).
 inline constexpr std::string_view REMOTE_LOGGER = "remoteLogger";
+/// string, "": the random id the remote logger sends instead of a device id, made on first use.
+inline constexpr std::string_view REMOTE_LOGGER_INSTALL_ID = "remoteLoggerInstallId";
 /// int, 0: 1 once the tracking-consent question was asked.
 inline constexpr std::string_view TRACKING_AUTORISATION_WAS_REQUESTED = "TRACKING_AUTORISATION_WAS_REQUESTED";
 

@@ -5,6 +5,7 @@
 #include "game/services/GetAchievement.h"
 #include "game/services/MoreGamesWindowManager.h"
 #include "game/services/RateMeWindowManager.h"
+#include "game/services/RemoteLogger.h"
 #include "game/services/UIButtonShowMoreGamesWindow.h"
 #include "game/services/WatchAdsTimer.h"
 
@@ -20,6 +21,7 @@ void RegisterTypes() {
     MoreGamesWindowManager::RegisterType();
     UIButtonShowMoreGamesWindow::RegisterType();
     RateMeWindowManager::RegisterType();
+    RemoteLogger::RegisterType();
     WatchAdsTimer::RegisterType();
 }
 

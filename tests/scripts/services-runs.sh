@@ -7,7 +7,7 @@
 set -u
 bin=$1 src=$2 shots=${3:-}
 scripts=$src/tests/scripts
-work=$(mktemp -d)
+work=${SERVICES_WORK:-$(mktemp -d)}
 server=
 trap '[ -n "$server" ] && kill "$server"; rm -rf "$work"' EXIT
 if [ -n "$shots" ]; then mode="--size 1280x720"; export SDL_VIDEODRIVER=offscreen; else mode="--headless"; fi
@@ -36,23 +36,60 @@ fi
 run window services-achievements-window.txt $base --data-dir "$work/a"
 run review services-review.txt $base --data-dir "$work/r" --level Level2
 
-# A local server hands out the cross-promotion document and its picture.
+# A local server hands out the cross-promotion document and its picture, and writes down the
+# target of every request it gets (the remote logger's).
 mkdir -p "$work/www/bramblequest"
 rsvg-convert -w 480 -h 280 --keep-aspect-ratio "$src/content/ui/background.svg" -o "$work/www/picture.png"
 port_file=$work/port
 python3 -c '
 import http.server, socketserver, sys, os
 os.chdir(sys.argv[1])
-class Quiet(http.server.SimpleHTTPRequestHandler):
+log = open(sys.argv[3], "a", buffering=1)
+class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *a): pass
-with socketserver.TCPServer(("127.0.0.1", 0), Quiet) as httpd:
+    def do_GET(self):
+        if self.path.startswith("/log?"):
+            log.write(self.path + "\n")
+            self.send_response(200); self.end_headers(); self.wfile.write(b"ok")
+        else:
+            super().do_GET()
+with socketserver.TCPServer(("127.0.0.1", 0), Handler) as httpd:
     open(sys.argv[2], "w").write(str(httpd.server_address[1]))
     httpd.serve_forever()
-' "$work/www" "$port_file" &
+' "$work/www" "$port_file" "$work/requests.log" &
 server=$!
 for _ in 1 2 3 4 5 6 7 8 9 10; do [ -s "$port_file" ] && break; sleep 0.2; done
 port=$(cat "$port_file")
 printf '{"GameImageLinkGooglePlay":"","GameLinkGooglePlay":"","GameImageLinkAppStore":"http://127.0.0.1:%s/picture.png","GameLinkAppStore":"https://bramblequest.example/games/next"}\n' \
     "$port" > "$work/www/bramblequest/MoreGamesData.json"
 run more-games services-more-games.txt --remote-base "http://127.0.0.1:$port" --data-dir "$work/m"
+
+# The remote logger, with the start scene pointing it at the local server.
+mkdir -p "$work/logger/scenes"
+sed "s|\"googleScriptUrl\": \"\"|\"googleScriptUrl\": \"http://127.0.0.1:$port/log\"|" "$src/content/scenes/Start.json" \
+    > "$work/logger/scenes/Start.json"
+touch "$work/requests.log"
+run logger-opt-in services-logger-optin.txt $base --content "$work/logger" --data-dir "$work/l"
+after_opt_in=$(wc -l < "$work/requests.log")
+run logger-on services-logger-run.txt $base --content "$work/logger" --data-dir "$work/l" \
+    --level "Спасение лисёнка"
+python3 - "$work/requests.log" "$after_opt_in" <<'PY' || exit 1
+import sys, urllib.parse
+lines = [l.strip() for l in open(sys.argv[1]) if l.strip()]
+def fail(why):
+    print("services-runs: remote logger: " + why); [print("  " + urllib.parse.unquote_plus(l)[:300]) for l in lines]; sys.exit(1)
+if not lines: fail("nothing was sent after the player opted in")
+ids, texts, first_run = set(), [], int(sys.argv[2])
+for index, target in enumerate(lines):
+    pairs = urllib.parse.parse_qsl(target.split("?", 1)[1], keep_blank_values=True)
+    names = [n for n, _ in pairs]
+    if names[0] != "deviceId" or names[1:] != ["p%d" % i for i in range(len(names) - 1)] or len(names) > 11:
+        fail("not the script's format: " + target[:120])
+    ids.add(pairs[0][1]); texts += [v for _, v in pairs[1:]]
+    if index < first_run and any(v.startswith("startup:") for _, v in pairs[1:]):
+        fail("a line from before the player opted in was sent")
+if len(ids) != 1 or len(ids.pop()) != 32: fail("not one random install id")
+if not any("Спасение лисёнка" in t for t in texts): fail("the Cyrillic level name did not arrive intact")
+print("services-runs: remote logger: %d requests, %d lines, non-Latin text intact" % (len(lines), len(texts)))
+PY
 echo "services-runs: all runs passed"

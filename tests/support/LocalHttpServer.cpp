@@ -87,7 +87,13 @@ void LocalHttpServer::Serve(int client) {
     }
     ++_requests;
     size_t start = request.find(' ') + 1;
-    const Answer answer = Lookup(request.substr(start, request.find(' ', start) - start));
+    const std::string target = request.substr(start, request.find(' ', start) - start);
+    {
+        std::lock_guard lock(_mutex);
+        _targets.push_back(target);
+    }
+    // Routes name paths; a query does not change the answer.
+    const Answer answer = Lookup(target.substr(0, target.find('?')));
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(answer.delayMs);
     while (!_stop && (answer.stall || (answer.held && !_released) || std::chrono::steady_clock::now() < end))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -37,6 +37,11 @@ public:
     void Release() { _released = true; }
     /// Requests read so far.
     int Requests() const { return _requests; }
+    /// The target (path and query) of every request read so far, oldest first.
+    std::vector<std::string> Targets() {
+        std::lock_guard lock(_mutex);
+        return _targets;
+    }
     /// Body bytes written so far (all connections).
     size_t BytesSent() const { return _bytesSent; }
     /// A port on which nothing listens.
@@ -50,6 +55,7 @@ private:
 
     std::mutex _mutex;
     std::map<std::string, Answer> _routes;
+    std::vector<std::string> _targets;
     int _listenFd = -1;
     int _port = 0;
     std::atomic<bool> _stop{false};

@@ -40,6 +40,8 @@ std::vector<std::string> TextsSetByCode(const std::string& path) {
     auto endsWith = [&](std::string_view tail) { return path.ends_with(tail); };
     if (endsWith("TactileButton/Label"))
         return {Interface("BUTTON_TACTILE_RESPONSE_ON"), Interface("BUTTON_TACTILE_RESPONSE_OFF")};
+    if (endsWith("DiagnosticsButton/Label"))
+        return {Interface("BUTTON_DIAGNOSTICS_ON"), Interface("BUTTON_DIAGNOSTICS_OFF")};
     if (endsWith("SoundButton/Label")) return {Interface("BUTTON_SOUND_ON"), Interface("BUTTON_SOUND_OFF")};
     if (endsWith("MusicButton/Label")) return {Interface("BUTTON_MUSIC_ON"), Interface("BUTTON_MUSIC_OFF")};
     if (endsWith("QualityButton/Label"))
