@@ -269,6 +269,23 @@ TEST_F(CinematicTest, ACutSceneSwitchedOffOrTornDownMidWayIsNoEnd) {
     }
 }
 
+// During a cut-scene a tap reaches what the player sees: the ray leaves the camera that draws.
+TEST_F(CinematicTest, TapsGoThroughTheCameraThatDraws) {
+    int seen = 0, hidden = 0;
+    MakeClickable("Seen", {6, 0, 0}, &seen);    // beside the cut-scene's view axis
+    MakeClickable("Ahead", {0, 0, 0}, &hidden);  // straight ahead of the game camera
+    scene->Play();
+    scene->Pause();  // the placeholder stays where it is put, and the camera with it
+    for (Transform* t : {scene->SceneCameraTransform(), cinematicCamera->transform()}) {
+        t->SetPosition({6, 0, -6});
+        t->SetRotation(Quaternion(1, 0, 0, 0));
+    }
+    const Vector3 p = cinematicCamera->MainCamera()->WorldToScreenPoint({6, 0, 0});
+    Tap({p.x, p.y});
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(hidden, 0);
+}
+
 TEST_F(CinematicTest, CameraFollowsThePlaceholderAndLandsOnTheGameCamera) {
     gameCamera->transform()->SetPosition({0, 6, -9});
     gameCamera->transform()->SetRotation(EulerDegrees({30, 0, 0}));
