@@ -19,6 +19,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Background.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/AssetDatabase.h"
@@ -270,6 +271,7 @@ int RunApp(const AppOptions& options) {
             Log::Info("app: {}", paused ? "paused in the background" : "back in the foreground");
         }
         if (paused) {
+            engine::Background::Poll();
             backend->Present();
             continue;
         }

@@ -37,9 +37,9 @@ void Setup() {
     (void)done;
 }
 
-void OpenWindow(benchmark::State& state) {
+/// Opens `id` from the windows database at `databasePath` once per iteration.
+void MeasureOpening(benchmark::State& state, const char* databasePath, const char* id) {
     Setup();
-    const char* id = kIds[state.range(0)];
     state.SetLabel(id);
     engine::Runtime& rt = engine::Runtime::Get();
     rt.Reset();
@@ -50,7 +50,7 @@ void OpenWindow(benchmark::State& state) {
     root->SetAnchorMin({0, 0});
     root->SetAnchorMax({1, 1});
     root->SetSizeDelta({0, 0});
-    auto db = engine::AssetDatabase::Get().Load<WindowsDataBase>("windows/WindowsDataBase");
+    auto db = engine::AssetDatabase::Get().Load<WindowsDataBase>(databasePath);
     if (!db) {
         state.SkipWithError("no windows database");
         return;
@@ -81,6 +81,17 @@ void OpenWindow(benchmark::State& state) {
     }
     rt.Reset();
 }
+
+void OpenWindow(benchmark::State& state) { MeasureOpening(state, "windows/WindowsDataBase", kIds[state.range(0)]); }
 BENCHMARK(OpenWindow)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+
+// The platform services' windows from the game's own database: the achievements screen (seven
+// badges, fourteen best-fit labels), the review window and the cross-promotion window.
+const char* const kServiceIds[] = {WindowsConstants::ACHIEVEMENTS, WindowsConstants::RATE_ME,
+                                   WindowsConstants::MORE_GAMES};
+void OpenServiceWindow(benchmark::State& state) {
+    MeasureOpening(state, "windows/menu/GameWindowsDataBase", kServiceIds[state.range(0)]);
+}
+BENCHMARK(OpenServiceWindow)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/services/AchievementsManager.h"
 #include "game/services/GetAchievement.h"
 #include "game/services/MoreGamesWindowManager.h"
+#include "game/services/PushNotifications.h"
 #include "game/services/RateMeWindowManager.h"
 #include "game/services/RemoteLogger.h"
 #include "game/services/UIButtonShowMoreGamesWindow.h"
@@ -22,6 +23,7 @@ void RegisterTypes() {
     UIButtonShowMoreGamesWindow::RegisterType();
     RateMeWindowManager::RegisterType();
     RemoteLogger::RegisterType();
+    PushNotifications::RegisterType();
     WatchAdsTimer::RegisterType();
 }
 
