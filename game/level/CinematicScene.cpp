@@ -110,8 +110,6 @@ void CinematicScene::Play() {
     auto* director = _Timeline.Get();
     Subscribe();
     if (!_cinematicCameraInstance) _cinematicCameraInstance.Reset(CinematicCamera::Instance());
-    _barsShown = true;
-    if (auto* bars = CinematicBars::Instance()) bars->SetActiveBars(true);
     if (director && director->IsActiveAndEnabled()) {
         director->SetTime(0.0);
         _inPlay = true;
@@ -126,14 +124,14 @@ void CinematicScene::Play() {
         // end goes on.
         engine::Log::Warning("Cinematic '{}': its timeline did not start, the cut-scene is skipped",
                              gameObject()->Name());
-        if (IsRunning()) {
-            Release();
-        } else {
-            _barsShown = false;
-            if (auto* bars = CinematicBars::Instance(); bars && !Running()) bars->SetActiveBars(false);
-        }
+        if (IsRunning()) Release();
         OnStopped.Invoke();
         return;
+    }
+    // The timeline reports its start inside its play call, so the bars come in with it.
+    if (!_barsShown) {
+        _barsShown = true;
+        if (auto* bars = CinematicBars::Instance()) bars->SetActiveBars(true);
     }
     if (auto* camera = _cinematicCameraInstance.Get())
         camera->SetCurrentScene(this);

@@ -206,7 +206,7 @@ TEST_F(CinematicTest, ATimelineThatNeverStartsIsSkippedOnce) {
             EXPECT_EQ(s->CurrentState(), CinematicScene::SceneState::IsStopped);
             EXPECT_EQ(cinematicCamera->CurrentScene(), nullptr);
             EXPECT_FALSE(Locked());
-            EXPECT_FALSE(BarsEnabled());
+            EXPECT_FALSE(bars->GetComponent<Animator>()->Enabled()) << "the bars never moved";
             EXPECT_TRUE(gameCamera->Enabled());
         }
         EXPECT_EQ(Warnings("did not start, the cut-scene is skipped"), 2) << "one line per attempt";
