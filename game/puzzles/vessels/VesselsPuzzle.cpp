@@ -7,6 +7,7 @@
 #include "game/puzzles/common/PuzzleHintManager.h"
 #include "game/puzzles/common/PuzzlePlace.h"
 #include "game/puzzles/vessels/Bucket.h"
+#include "game/puzzles/vessels/WaterBubblesPlace.h"
 
 #include <fmt/format.h>
 
@@ -213,6 +214,7 @@ void RegisterVesselsTypes() {
         .Field("_targetAmount", &VesselsPuzzleItem::_targetAmount)
         .Field("_filled", &VesselsPuzzleItem::_filled)
         .Field("_bucket", &VesselsPuzzleItem::_bucket);
+    WaterBubblesPlace::RegisterType();
     engine::meta::Class<VesselsPuzzle>("VesselsPuzzle").Base<LockPuzzle>().Field("_mainItem", &VesselsPuzzle::_mainItem);
     Puzzles::Common::SolutionChecks::Register("VesselsPuzzle", &VesselsPuzzle::CheckLayout);
 }
