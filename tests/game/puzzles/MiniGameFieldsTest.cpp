@@ -1,0 +1,45 @@
+// The mini-games' designer values that the content check names by file, object and key: values
+// the games would refuse or could never use.
+#include "app/RegisterTypes.h"
+#include "engine/scene/AssetDatabase.h"
+#include "game/level/LevelValidator.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+TEST(MiniGameFields, TheContentCheckNamesValuesTheGamesCannotUse) {
+    namespace fs = std::filesystem;
+    app::RegisterAllTypes();
+    const auto saved = engine::AssetDatabase::Get().Roots();
+    const fs::path root = fs::temp_directory_path() / ("bq-minigame-fields-" + std::to_string(::getpid()));
+    fs::create_directories(root / "scenes");
+    engine::AssetDatabase::Get().AddRoot(root.string());
+    struct Case {
+        const char* components;
+        const char* key;
+        const char* says;
+    } cases[] = {
+        {R"({"type": "Bucket", "_height": 0})", "Bucket._height", "must be positive"},
+        {R"({"type": "Bucket", "_onEmptyRotateAngles": [30, 40]})", "Bucket._onEmptyRotateAngles", "2 angles for 1 lever(s)"},
+        {R"({"type": "WaterBubblesPlace", "_ParticlesMinSize": 1.5, "_ParticlesMaxSize": 1})", "WaterBubblesPlace._ParticlesMaxSize",
+         "not above the largest"},
+        {R"({"type": "TutorialStepHieroglyphMinigame", "FirstKnobStates": [1, 0], "SecondKnobStates": [1], "Clockwise": [1, 0]})",
+         "TutorialStepHieroglyphMinigame.Clockwise", "hold 2, 1 and 2 entries"},
+    };
+    game::LevelValidator validator;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::ofstream(root / "scenes" / "Fields.json") << R"({"objects": [{"name": "Thing", "components": [)" << c.components << "]}]}";
+        const auto issues = validator.ValidateScene("Fields");
+        ASSERT_EQ(issues.size(), 1u) << (issues.empty() ? "" : issues[0].ToString());
+        EXPECT_EQ(issues[0].object, "Thing");
+        EXPECT_EQ(issues[0].key, c.key);
+        EXPECT_NE(issues[0].message.find(c.says), std::string::npos) << issues[0].message;
+    }
+    engine::AssetDatabase::Get().SetRoots(saved);
+    fs::remove_all(root);
+}
