@@ -1,7 +1,8 @@
 #!/bin/sh
 # The platform services played in the real game: achievements from a test level's events and
 # completion and the window that shows them in the next run, the review window after Level2,
-# and the cross-promotion window fed by a local server.
+# on the third completion of a run, the cross-promotion window fed by a local server, and the
+# remote logger before and after the player opts in.
 # Usage: services-runs.sh BINARY SOURCE_DIR [SHOTS_DIR]
 # With SHOTS_DIR the runs draw offscreen and leave their screenshots there.
 set -u
@@ -35,6 +36,9 @@ if [ "$(printf '%s\n' "$out" | grep -c "achievements: notice for")" -ne 6 ]; the
 fi
 run window services-achievements-window.txt $base --data-dir "$work/a"
 run review services-review.txt $base --data-dir "$work/r" --level Level2
+europe="--pref progress_version=1 --pref _currentSelectedCountryID=europe --pref Level1=1 --pref Level2=1 --pref Level3=1 --pref Level4=1"
+for n in 1 2 3 4 5 6; do europe="$europe --pref RewardForCompletingLevel${n}Received=1"; done
+run review-third services-review-third.txt $base --data-dir "$work/t" $europe --level Level5
 
 # A local server hands out the cross-promotion document and its picture, and writes down the
 # target of every request it gets (the remote logger's).
