@@ -62,7 +62,9 @@ with socketserver.TCPServer(("127.0.0.1", 0), Handler) as httpd:
     httpd.serve_forever()
 ' "$work/www" "$port_file" "$work/requests.log" &
 server=$!
-for _ in 1 2 3 4 5 6 7 8 9 10; do [ -s "$port_file" ] && break; sleep 0.2; done
+i=0
+while [ ! -s "$port_file" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+[ -s "$port_file" ] || { echo "services-runs: the local server did not start"; exit 1; }
 port=$(cat "$port_file")
 printf '{"GameImageLinkGooglePlay":"","GameLinkGooglePlay":"","GameImageLinkAppStore":"http://127.0.0.1:%s/picture.png","GameLinkAppStore":"https://bramblequest.example/games/next"}\n' \
     "$port" > "$work/www/bramblequest/MoreGamesData.json"
