@@ -35,6 +35,9 @@ void TutorialStepSwitchInventory::StartStep() {
         CompleteStep();
         return;
     }
+    // The opening lesson hides the bar's button; the step that teaches it shows it first, or the
+    // hand would point at nothing and the lesson would wait for ever.
+    bar->EnableInventoryButton();
     PointHandAt(bar->InvButtonPosition(), 15.0f);
     _switched = bar->SwitchButtonClick.Subscribe(this, [this] { CompleteStep(); });
 }

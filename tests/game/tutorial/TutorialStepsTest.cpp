@@ -155,8 +155,12 @@ TEST_F(StepsTest, SwitchInventoryCompletesAtOnceWhenTheBarIsAlreadyThere) {
         s->Open = hidden;
         s->enableInventoryButton = true;
     });
+    auto* button = engine::GameObject::Find("Canvas/Inventory/SwitchButton");
+    ASSERT_NE(button, nullptr);
+    bar->DisableInventoryButton();  // as the opening lesson leaves it
     Run();
     EXPECT_TRUE(Running()) << "waits for the button";
+    EXPECT_TRUE(button->ActiveSelf()) << "the button it points at is shown";
     bar->OnInventoryBClick();
     EXPECT_FALSE(Running());
 }
