@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "game/level/Level.h"
 #include "game/level/LevelHooks.h"
+#include "game/persistence/PrefKeys.h"
 
 namespace game {
 
@@ -18,13 +20,17 @@ bool TutorialManager::IsCameraMovementLocked() const {
 
 void TutorialManager::StartTutorial(Tutorial* tutorial) {
     if (!tutorial) return;
+    const bool opening = dynamic_cast<game::StartTutorial*>(tutorial) != nullptr;
+    if (opening && engine::PlayerPrefs::GetInt(PrefKeys::SKIP_OPENING_LESSONS, 0) == 1) {
+        engine::Log::Info("Tutorial skipped (opening lessons are off): {}", tutorial->gameObject()->Name());
+        return;
+    }
     if (auto* running = _current.Get()) {
         _completeSubscription.Reset();
         running->Interrupt();
     }
     auto& h = Hooks();
     if (h.enableHintButton) h.enableHintButton(false);
-    const bool opening = dynamic_cast<game::StartTutorial*>(tutorial) != nullptr;
     if (opening) {
         if (h.enableBackButton) h.enableBackButton(false);
         if (h.disableInventoryButton) h.disableInventoryButton();
