@@ -4,6 +4,7 @@
 // second line. Each fault names the window, the label, the language and the text.
 #include "tests/game/menus/MenusFixture.h"
 
+#include "engine/core/RectTransform.h"
 #include "engine/core/Screen.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Prefab.h"
@@ -34,6 +35,18 @@ constexpr int kMinReadableSize = 22;
 
 std::string Interface(const char* key) { return Lang::Get(key, ESheet::Interface); }
 
+/// Every line of the guide; with `overHexBoard`, only those said while a hex board is out, when
+/// the speech panel moves aside and shrinks.
+std::vector<std::string> GuideLines(bool overHexBoard) {
+    std::vector<std::string> lines;
+    const auto& sheets = Lang::CurrEntrySheets();
+    auto it = sheets.find("Character");
+    if (it == sheets.end()) return lines;
+    for (const auto& [key, text] : it->second)
+        if (!overHexBoard || key.find("_HEX") != std::string::npos) lines.push_back(text);
+    return lines;
+}
+
 /// Texts the game's code puts into a label besides the one it opens with, by the end of the
 /// label's path.
 std::vector<std::string> TextsSetByCode(const std::string& path) {
@@ -63,6 +76,7 @@ std::vector<std::string> TextsSetByCode(const std::string& path) {
         for (const auto& a : game::AchievementsManager::All()) names.push_back(Interface(std::string(a.nameKey).c_str()));
         return names;
     }
+    if (endsWith("TutorialText/PanelFrame/Panel/Text")) return GuideLines(false);
     if (endsWith("GameMessage/Panel/MessageText"))
         return {Interface("TEXT_COMING_SOON"), Interface("TEXT_LEVEL_LOAD_FAILED")};
     if (endsWith("Cell/Name/NameBackground/Label")) {
@@ -171,6 +185,34 @@ TEST_F(TextFitTest, EveryLabelOfEveryWindowFitsInEveryLanguage) {
     std::string list;
     for (const std::string& f : faults) list += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " labels do not fit:" << list;
+}
+
+TEST_F(TextFitTest, TheGuidesLinesOverAHexBoardFitItsSmallerPanel) {
+    auto* hud = Open("HUD");
+    ASSERT_TRUE(hud);
+    auto* panel = Child(hud->WindowObject(), "TutorialText/PanelFrame/Panel");
+    auto* label = Child(hud->WindowObject(), "TutorialText/PanelFrame/Panel/Text");
+    ASSERT_TRUE(panel && label);
+    auto* rect = dynamic_cast<engine::RectTransform*>(panel->transform());
+    ASSERT_TRUE(rect);
+    // The size the speech panel takes while a hex board is out (the HUD's UITutorialText).
+    rect->SetSizeDelta({583.0f, 296.0f});
+    auto* text = label->GetComponent<engine::ui::Text>();
+    ASSERT_TRUE(text);
+    for (const game::LanguageCode code : std::vector<game::LanguageCode>(Lang::LanguageFilter())) {
+        lang = game::LanguageCodeName(code);
+        Lang::SwitchLanguage(code, true);
+        const auto lines = GuideLines(true);
+        ASSERT_FALSE(lines.empty()) << lang;
+        for (const std::string& line : lines) {
+            text->SetText(line);
+            const std::string misfit = Misfit(*text, false);
+            if (!misfit.empty()) faults.push_back(fmt::format("[{}] \"{}\": {}", lang, line, misfit));
+        }
+    }
+    std::string list;
+    for (const std::string& f : faults) list += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " lines do not fit:" << list;
 }
 
 }  // namespace
