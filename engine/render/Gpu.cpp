@@ -74,9 +74,12 @@ void GpuRenderFrame(int width, int height, bool toWindow) {
     toWindow = toWindow && g.windowHasDepth;
     g.stats = FrameStats{};
     width = std::max(width, 1), height = std::max(height, 1);
-    const QualitySettings& q = Quality::Current();
+    QualitySettings q = Quality::Current();
     float scale = Mathf::Clamp(q.resolutionScale, 0.25f, 1.0f);
     int sw = std::max(int(std::lround(width * scale)), 1), sh = std::max(int(std::lround(height * scale)), 1);
+    // A software rasteriser's frame costs what its pixels cost: no multisampling, no extra
+    // full-screen pass, a shadow map the size of the screen.
+    if (g.softwareRasterizer && Quality::CheapSoftwarePath()) q = Quality::ForSoftwareRasterizer(q, sw, sh);
     int maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int samples = g.softwareRasterizer ? 0 : std::min(q.msaaSamples, maxSamples);

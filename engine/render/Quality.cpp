@@ -1,6 +1,8 @@
 #include "engine/render/Quality.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace engine::render {
 
@@ -14,6 +16,14 @@ const std::vector<QualitySettings>& Levels() {
     return *levels;
 }
 int g_level = 2;
+
+int& CheapPathSetting() {
+    static int on = [] {
+        const char* full = std::getenv("BQ_SOFTWARE_GL_FULL");
+        return full && *full && std::strcmp(full, "0") != 0 ? 0 : 1;
+    }();
+    return on;
+}
 }  // namespace
 
 int Quality::Count() { return static_cast<int>(Levels().size()); }
@@ -27,5 +37,18 @@ std::vector<std::string> Quality::Names() {
 }
 const QualitySettings& Quality::Current() { return Get(g_level); }
 const QualitySettings& Quality::Get(int level) { return Levels()[size_t(std::clamp(level, 0, Count() - 1))]; }
+
+bool Quality::CheapSoftwarePath() { return CheapPathSetting() != 0; }
+void Quality::SetCheapSoftwarePath(bool on) { CheapPathSetting() = on ? 1 : 0; }
+
+QualitySettings Quality::ForSoftwareRasterizer(const QualitySettings& level, int width, int height) {
+    QualitySettings q = level;
+    q.msaaSamples = 0;
+    // The map spans about what the camera sees, so a texel per pixel of the longer side keeps
+    // shadow edges as sharp as the frame; rounded to 64 so a resize by a few pixels keeps it.
+    const int screen = (std::max({width, height, 256}) + 63) / 64 * 64;
+    q.shadowMapSize = std::min(level.shadowMapSize, screen);
+    return q;
+}
 
 }  // namespace engine::render

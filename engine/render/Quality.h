@@ -5,8 +5,11 @@
 //   1 "Medium": full resolution, no MSAA, 1024 shadow map, soft shadows (four filtered taps)
 //   2 "High":   full resolution, 4x MSAA, 2048 shadow map, soft shadows (one filtered tap: the
 //               map's texels are fine enough that more taps change nothing on screen)
-// Where multisampling is slow (software rasterisers) High smooths edges with a post pass
-// instead.
+// On a software rasteriser every pixel is shaded on the CPU, so by default the renderer draws
+// any level there without multisampling or an edge-smoothing pass and with a shadow map no
+// larger than the screen (`ForSoftwareRasterizer`). With that path switched off
+// (`SetCheapSoftwarePath(false)`, or BQ_SOFTWARE_GL_FULL=1 in the environment) High smooths
+// edges with a post pass instead of multisampling.
 #include <string>
 #include <vector>
 
@@ -33,6 +36,14 @@ public:
     static std::vector<std::string> Names();
     static const QualitySettings& Current();
     static const QualitySettings& Get(int level);
+
+    /// Whether software rasterisers get the cheap path (default on, unless BQ_SOFTWARE_GL_FULL=1).
+    static bool CheapSoftwarePath();
+    static void SetCheapSoftwarePath(bool on);
+    /// A level as drawn by a software rasteriser on the cheap path, for a scene of
+    /// `width` x `height` pixels: no multisampling (hence no smoothing pass) and a shadow map
+    /// with about one texel per screen pixel along the longer side, never more than the level's.
+    static QualitySettings ForSoftwareRasterizer(const QualitySettings& level, int width, int height);
 };
 
 }  // namespace engine::render

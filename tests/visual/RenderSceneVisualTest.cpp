@@ -143,12 +143,19 @@ TEST_F(RenderVisual, LitPrimitivesWithShadow) {
     ground->transform()->Translate(Vector3(0, 0.01f, 0), true);
     Camera::main()->transform()->Translate(Vector3(-0.05f, 0, 0), true);
 
-    // High: MSAA and soft shadows; Low: a scaled-down frame without shadows.
-    for (auto [level, name] : {std::pair{2, "render_lit_shadow"}, std::pair{0, "render_lit_low"}}) {
-        Quality::Set(level);
-        auto r = visual::RenderAndCompare(name);
-        EXPECT_TRUE(r.ok) << name << ": " << r.message;
+    // High: MSAA and soft shadows; Low: a scaled-down frame without shadows. A software
+    // rasteriser's cheap path (no smoothing pass, a screen-sized shadow map) must look like the
+    // full one: both are held to the same reference (the frame left in <build>/visual is the
+    // cheap path's, the default).
+    for (bool cheap : {false, true}) {
+        Quality::SetCheapSoftwarePath(cheap);
+        for (auto [level, name] : {std::pair{2, "render_lit_shadow"}, std::pair{0, "render_lit_low"}}) {
+            Quality::Set(level);
+            auto r = visual::RenderAndCompare(name);
+            EXPECT_TRUE(r.ok) << name << (cheap ? " (cheap path)" : " (full path)") << ": " << r.message;
+        }
     }
+    Quality::SetCheapSoftwarePath(true);
 }
 
 TEST_F(RenderVisual, SpritesTransparencyBillboardsAnd2D) {

@@ -119,7 +119,10 @@ Camera* FreshSceneCamera() {
 TEST_F(WindowVisual, ScreenshotAfterPresentShowsTheFrame) {
     Camera* cam = FreshSceneCamera();
     CreatePrimitive(PrimitiveType::Sphere)->transform()->SetEulerAngles(Vector3(0, 30, 0));
-    for (int level = 0; level < Quality::Count(); ++level) {
+    // The software rasteriser's cheap path and the full one (with its smoothing pass).
+    for (int run = 0; run < 2 * Quality::Count(); ++run) {
+        const int level = run % Quality::Count();
+        Quality::SetCheapSoftwarePath(run < Quality::Count());
         Quality::Set(level);
         std::vector<uint8_t> shown, expected;
         int w = 0, h = 0, w2 = 0, h2 = 0;
@@ -132,8 +135,10 @@ TEST_F(WindowVisual, ScreenshotAfterPresentShowsTheFrame) {
         ASSERT_EQ(w2, w);
         ASSERT_EQ(h2, h);
         auto r = visual::CompareImages(shown, expected, w, h, 0.0);
-        EXPECT_TRUE(r.ok) << Quality::Name(level) << ": " << r.message;
+        EXPECT_TRUE(r.ok) << Quality::Name(level) << (Quality::CheapSoftwarePath() ? " (cheap path)" : "") << ": "
+                          << r.message;
     }
+    Quality::SetCheapSoftwarePath(true);
     Quality::Set(2);
     Runtime::Get().Reset();
 }
