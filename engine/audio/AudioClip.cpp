@@ -58,10 +58,10 @@ uint32_t ReadLe(const unsigned char* p, int bytes) {
     return v;
 }
 
-// The length of a WAV file that is already mixer-ready (16-bit PCM at the mixer rate, mono or
-// stereo), read from its chunk headers without touching the samples. Null for any other file,
-// which is then decoded at once as before.
-std::shared_ptr<ClipData> MixerReadyWavHeader(const std::string& file) {
+// The length of a long WAV file that decodes straight to mixer-ready samples (16-bit PCM or
+// IMA ADPCM at the mixer rate, mono or stereo), read from its chunk headers without touching the
+// samples. Null for any other file, which is then decoded at once as before.
+std::shared_ptr<ClipData> DeferrableWavHeader(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     unsigned char head[12];
     if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) != 0 ||
@@ -70,8 +70,10 @@ std::shared_ptr<ClipData> MixerReadyWavHeader(const std::string& file) {
     std::error_code ec;
     const auto fileSize = int64_t(fs::file_size(file, ec));
     if (ec) return nullptr;
+    constexpr uint32_t kPcm = 1, kImaAdpcm = 0x11;
+    uint32_t format = 0;
     int channels = 0;
-    bool ready = false;
+    int64_t factFrames = -1;
     for (;;) {
         unsigned char chunk[8];
         if (!in.read(reinterpret_cast<char*>(chunk), 8)) return nullptr;
@@ -80,17 +82,31 @@ std::shared_ptr<ClipData> MixerReadyWavHeader(const std::string& file) {
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             unsigned char fmtChunk[16];
             if (size < 16 || !in.read(reinterpret_cast<char*>(fmtChunk), 16)) return nullptr;
+            format = ReadLe(fmtChunk, 2);
             channels = int(ReadLe(fmtChunk + 2, 2));
-            ready = ReadLe(fmtChunk, 2) == 1 && (channels == 1 || channels == 2) &&
-                    ReadLe(fmtChunk + 4, 4) == uint32_t(kSampleRate) && ReadLe(fmtChunk + 14, 2) == 16;
+            const uint32_t bits = ReadLe(fmtChunk + 14, 2);
+            const bool ready = ((format == kPcm && bits == 16) || (format == kImaAdpcm && bits == 4)) &&
+                               (channels == 1 || channels == 2) && ReadLe(fmtChunk + 4, 4) == uint32_t(kSampleRate);
             if (!ready) return nullptr;
+        } else if (std::memcmp(chunk, "fact", 4) == 0) {
+            unsigned char count[4];
+            if (size < 4 || !in.read(reinterpret_cast<char*>(count), 4)) return nullptr;
+            factFrames = ReadLe(count, 4);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!ready) return nullptr;
+            if (channels == 0) return nullptr;
             const int64_t bytes = std::min(size, fileSize - at);  // a cut-off file plays what it has
-            if (bytes < kDeferredBytes) return nullptr;
+            int64_t frames = bytes / (2 * channels);
+            // ADPCM's length is the fact chunk's (its last block is padded), which the decoder
+            // is told to honour; without one the file is decoded at once.
+            if (format == kImaAdpcm) {
+                if (factFrames < 0) return nullptr;
+                const int64_t maxFrames = bytes * 2 / channels + 1;  // four bits a sample at most
+                frames = std::min(factFrames, maxFrames);
+            }
+            if (frames * 2 * channels < kDeferredBytes) return nullptr;
             auto data = std::make_shared<ClipData>();
             data->channels = channels;
-            data->frames = bytes / (2 * channels);
+            data->frames = frames;
             return data;
         }
         in.seekg(at + size + (size & 1));  // chunks are padded to even sizes
@@ -152,6 +168,10 @@ std::string AudioClip::ResolvePath(const std::string& path) {
 
 AudioClip::Data AudioClip::Decode(const std::string& file, std::string* error) {
     if (IsWav(file)) {
+        // Compressed WAVs pad their last block; the fact chunk says where the sound ends, and a
+        // loop must wrap there, not after the padding.
+        static std::once_flag factHint;
+        std::call_once(factHint, [] { SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate"); });
         SDL_AudioSpec wavFormat;
         Uint8* buf = nullptr;
         Uint32 len = 0;
@@ -195,7 +215,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, const st
 
     const std::string name = fs::path(path).stem().string();
     std::shared_ptr<AudioClip> clip;
-    if (auto header = file.empty() ? nullptr : MixerReadyWavHeader(file)) {
+    if (auto header = file.empty() ? nullptr : DeferrableWavHeader(file)) {
         clip = std::make_shared<AudioClip>(name, std::move(header), path);
         clip->_deferredFile = file;
         cache[path] = clip;

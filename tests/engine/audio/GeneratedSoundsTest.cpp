@@ -14,10 +14,11 @@ using namespace engine;
 namespace {
 
 struct Wav {
-    int channels = 0, rate = 0, bits = 0;
-    std::vector<int16_t> samples;
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    std::vector<int16_t> samples;  ///< as the game decodes them
 };
 
+// The header as stored, the samples as the game's loader decodes them (ADPCM included).
 bool ReadWav(const std::string& file, Wav& wav) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
@@ -39,17 +40,16 @@ bool ReadWav(const std::string& file, Wav& wav) {
     for (size_t at = 12; at + 8 <= b.size();) {
         const uint32_t size = u32(at + 4);
         if (!std::memcmp(b.data() + at, "fmt ", 4)) {
-            if (u16(at + 8) != 1) return false;  // PCM only
+            wav.format = u16(at + 8);
             wav.channels = u16(at + 10);
             wav.rate = int(u32(at + 12));
             wav.bits = u16(at + 22);
-        } else if (!std::memcmp(b.data() + at, "data", 4)) {
-            if (at + 8 + size > b.size()) return false;
-            wav.samples.resize(size / 2);
-            std::memcpy(wav.samples.data(), b.data() + at + 8, wav.samples.size() * 2);
         }
         at += 8 + size + (size & 1);
     }
+    auto data = AudioClip::Decode(file);
+    if (!data || data->channels != wav.channels) return false;
+    wav.samples = data->samples;
     return wav.channels > 0 && !wav.samples.empty();
 }
 
@@ -102,7 +102,10 @@ TEST(GeneratedSounds, EveryFileIsWellFormedAudibleAndUnclipped) {
         ASSERT_TRUE(ReadWav(AudioDir() + "/" + e.name + ".wav", wav));
         EXPECT_EQ(wav.channels, e.channels);
         EXPECT_EQ(wav.rate, 44100);
-        EXPECT_EQ(wav.bits, 16);
+        // 16-bit PCM, or IMA ADPCM (a quarter of the size) where it codes the sound well.
+        EXPECT_TRUE((wav.format == 1 && wav.bits == 16) || (wav.format == 0x11 && wav.bits == 4))
+            << "format " << wav.format << ", " << wav.bits << " bits";
+        if (e.channels == 2) EXPECT_EQ(wav.format, 0x11) << "music is compressed";
         const float seconds = float(wav.samples.size() / size_t(wav.channels)) / float(wav.rate);
         EXPECT_GE(seconds, e.minSeconds);
         EXPECT_LE(seconds, e.maxSeconds);
@@ -156,6 +159,34 @@ TEST(GeneratedSounds, LoadThroughTheAssetPath) {
     EXPECT_EQ(music->Channels(), 2);
     EXPECT_NEAR(music->Length(), 8 * 4 * 60.0f / 84.0f, 0.01f);
     EXPECT_EQ(AudioClip::Load("audio/main.wav"), music) << "cached by path";
+}
+
+// Music is stored compressed and costs only its length until a sound device plays it; then it
+// decodes to exactly the length its header gave (a loop wraps where the music ends, not after
+// the coder's padding of its last block).
+class GeneratedMusic : public audiotest::AudioTest {};
+
+TEST_F(GeneratedMusic, DecodesOnADeviceToTheLengthItsHeaderGave) {
+    AudioClip::ClearCache();
+    auto music = AudioClip::Load("audio/Level-1");
+    ASSERT_TRUE(music->IsValid());
+    EXPECT_FALSE(music->IsLoaded()) << "not held in memory under the silent driver";
+    const int64_t frames = music->Samples();
+    EXPECT_GT(frames, 20 * 44100);
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const AudioDriver got = AudioSystem::Init(AudioDriver::Device);
+    unsetenv("SDL_AUDIODRIVER");
+    if (got != AudioDriver::Device) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    {
+        auto data = music->SampleData();
+        ASSERT_TRUE(data && data->HasSamples());
+        EXPECT_EQ(data->Frames(), frames);
+        EXPECT_EQ(int64_t(data->samples.size()), frames * 2);
+    }
+    EXPECT_FALSE(music->IsLoaded()) << "freed with the last holder";
+    AudioSystem::Init(AudioDriver::Silent);
+    AudioClip::ClearCache();
 }
 
 // Scene files name clips as assets; the database finds the generated ones and shares the
