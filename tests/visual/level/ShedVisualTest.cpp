@@ -113,16 +113,26 @@ TEST_F(ShedVisual, TheShutShedLetsNoSunlightInThroughASeam) {
     MakeCamera({0.0f, 0.9f, -1.0f}, {0.0f, 2.2f, 1.2f}, 75.0f);
     std::vector<uint8_t> rgba;
     Render("level1_shed_inside", rgba);
-    // A pixel on a thin bright line is brighter than the pixels a few steps to both sides.
+    // A pixel on a thin bright line is brighter than the pixels a few steps to both sides. A seam
+    // is a line, so it has such a pixel next to it; a lone one is the tip of a narrow face
+    // (without edge smoothing, a gable's apex can be one pixel between the roof's halves).
     constexpr int kStep = 3;
     constexpr float kBrighter = 30.0f;
+    auto bright = [&](int x, int y) {
+        if (x < kStep || y < kStep || x >= kWidth - kStep || y >= kHeight - kStep) return false;
+        const float l = Luminance(rgba, x, y);
+        const bool across = l - Luminance(rgba, x - kStep, y) > kBrighter && l - Luminance(rgba, x + kStep, y) > kBrighter;
+        const bool along = l - Luminance(rgba, x, y - kStep) > kBrighter && l - Luminance(rgba, x, y + kStep) > kBrighter;
+        return across || along;
+    };
     int seam = 0;
     for (int y = kStep; y < kHeight - kStep; ++y)
         for (int x = kStep; x < kWidth - kStep; ++x) {
-            const float l = Luminance(rgba, x, y);
-            const bool across = l - Luminance(rgba, x - kStep, y) > kBrighter && l - Luminance(rgba, x + kStep, y) > kBrighter;
-            const bool along = l - Luminance(rgba, x, y - kStep) > kBrighter && l - Luminance(rgba, x, y + kStep) > kBrighter;
-            seam += across || along;
+            if (!bright(x, y)) continue;
+            bool line = false;
+            for (int dy = -1; dy <= 1 && !line; ++dy)
+                for (int dx = -1; dx <= 1 && !line; ++dx) line = (dx || dy) && bright(x + dx, y + dy);
+            seam += line;
         }
     EXPECT_EQ(seam, 0) << "pixels of sunlit seams inside the shut shed (see level1_shed_inside.png)";
 }
