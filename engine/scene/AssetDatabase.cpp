@@ -59,13 +59,30 @@ AssetDatabase::AssetDatabase() : _impl(std::make_shared<Impl>()), _roots(Default
         });
 }
 
+namespace {
+// An installed game (the package a player downloads) keeps its data beside the binary, in
+// content/ and generated/; a build uses the folders it was built from.
+fs::path InstalledDataDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path dir = exe.parent_path();
+    return fs::is_directory(dir / "content", ec) && fs::is_directory(dir / "generated", ec) ? dir : fs::path();
+}
+}  // namespace
+
 std::vector<std::string> AssetDatabase::DefaultRoots() {
     std::vector<std::string> roots;
+    static const fs::path installed = InstalledDataDir();
     const char* content = std::getenv("BQ_CONTENT_DIR");
-    roots.emplace_back(content && *content ? content : BQ_DEFAULT_CONTENT_DIR);
+    roots.emplace_back(content && *content      ? std::string(content)
+                       : !installed.empty() ? (installed / "content").string()
+                                            : std::string(BQ_DEFAULT_CONTENT_DIR));
     // Built assets (synthesised sounds, rendered pictures) come after the authored ones.
     const char* generated = std::getenv("BQ_GENERATED_DIR");
-    std::string gen = generated && *generated ? generated : BQ_DEFAULT_GENERATED_DIR;
+    std::string gen = generated && *generated ? std::string(generated)
+                      : !installed.empty()    ? (installed / "generated").string()
+                                              : std::string(BQ_DEFAULT_GENERATED_DIR);
     if (!gen.empty() && gen != roots.front()) roots.push_back(gen);
     return roots;
 }

@@ -34,8 +34,9 @@ public:
 
     static AssetDatabase& Get();
 
-    /// Content roots in lookup order. Starts as the BQ_CONTENT_DIR environment variable (else the
-    /// build's content folder), then BQ_GENERATED_DIR (else the build's generated folder).
+    /// Content roots in lookup order. Starts as the BQ_CONTENT_DIR environment variable (else
+    /// content/ beside an installed binary, else the build's content folder), then
+    /// BQ_GENERATED_DIR (else generated/ beside an installed binary, else the build's).
     const std::vector<std::string>& Roots() const { return _roots; }
     void SetRoots(std::vector<std::string> roots);
     /// Adds a root searched before the others (tests' content, --content DIR); no duplicates.
