@@ -130,6 +130,7 @@ size_t ReportPuzzleLayouts(const std::vector<std::string>& scenes) {
 
 int RunApp(const AppOptions& options) {
     using namespace engine;
+    const auto runStart = std::chrono::steady_clock::now();
 
     const bool scripted = !options.script.empty() || options.demo || !options.autoplay.empty();
     // Sessions that must replay exactly advance a fixed 1/60 s per frame, with a window too.
@@ -278,6 +279,9 @@ int RunApp(const AppOptions& options) {
         Runtime::Get().Tick(fixedStep ? 1.0f / 60.0f : measured);
         backend->Present();
         ++frames;
+        if (frames == 1)  // the launch benchmark waits for this line
+            Log::Info("app: first frame shown {:.0f} ms after start",
+                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - runStart).count());
         frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
         if (runner && runner->Finished()) break;
         if (bot && bot->Finished()) break;
