@@ -33,74 +33,24 @@
 #include "engine/ui/Text.h"
 
 #include "BareLoop.h"
+#include "FrameFigures.h"
+#include "Level1Frames.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
 using namespace engine;
+using bench::BareFigures;
+using bench::FrameFigures;
+using bench::TimeFrames;
 
 namespace {
 
-double CpuSeconds(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
 const char* const kBareText = "Line 0 of what the well keeper says about the rope and the bucket";
 
-// Wall time of each frame and the process's CPU over all of them.
-struct FrameFigures {
-    std::vector<double> frameMs;
-    double cpuMs = 0;
-    int frames = 0;
-
-    double Mean() const {
-        double sum = 0;
-        for (double ms : frameMs) sum += ms;
-        return frameMs.empty() ? 0 : sum / double(frameMs.size());
-    }
-    double P95() const {
-        if (frameMs.empty()) return 0;
-        std::vector<double> sorted = frameMs;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.95))];
-    }
-    double CpuPerFrame() const { return frames ? cpuMs / double(frames) : 0; }
-};
-
-// Every repetition of the bare loop pooled: the floor the renderer's figures are divided by.
-FrameFigures& BareFigures() {
-    static FrameFigures figures;
-    return figures;
-}
-
-// Times the state's loop, one frame per iteration, and sets the frame counters.
-template <class DrawFrame>
-FrameFigures TimeFrames(benchmark::State& state, DrawFrame&& draw) {
-    FrameFigures figures;
-    figures.frameMs.reserve(1024);
-    double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        draw();
-        figures.frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    // Work summed over every thread (the rasteriser's too): steadier than wall time on a busy
-    // machine. The "CPU" column is the submitting thread alone.
-    figures.cpuMs = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1000.0;
-    figures.frames = int(state.iterations());
-    state.counters["frameMeanMs"] = figures.Mean();
-    state.counters["frameP95Ms"] = figures.P95();
-    state.counters["cpuMsPerFrame"] = figures.CpuPerFrame();
-    return figures;
-}
 
 void BM_BareLoop(benchmark::State& state) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -111,10 +61,13 @@ void BM_BareLoop(benchmark::State& state) {
     }
     for (int i = 0; i < 3; ++i) loop.Frame();
     loop.Finish();
-    FrameFigures figures = TimeFrames(state, [&] {
-        loop.Frame();
-        loop.Finish();
-    });
+    FrameFigures figures = TimeFrames(
+        state,
+        [&] {
+            loop.Frame();
+            loop.Finish();
+        },
+        false);
     if (const char* shot = std::getenv("BQ_BENCH_BARE_SCREENSHOT")) loop.SaveScreenshot(shot);
     FrameFigures& pooled = BareFigures();
     pooled.frameMs.insert(pooled.frameMs.end(), figures.frameMs.begin(), figures.frameMs.end());
@@ -289,11 +242,6 @@ void RenderFrames(benchmark::State& state, Content content, bool moving) {
         Window::Present();  // draw, copy to the window, swap (no vsync, no frame cap)
         render::GpuFinish();
     });
-    if (const FrameFigures& bare = BareFigures(); bare.frames > 0) {
-        state.counters["vsBareMean"] = figures.Mean() / bare.Mean();
-        state.counters["vsBareP95"] = figures.P95() / bare.P95();
-        state.counters["vsBareCpu"] = figures.CpuPerFrame() / bare.CpuPerFrame();
-    }
     if (const char* shot = std::getenv("BQ_BENCH_SCREENSHOT")) Window::SaveScreenshot(shot);
     const auto& stats = render::GpuLastFrameStats();
     state.counters["draws"] = stats.drawCalls;
@@ -327,3 +275,5 @@ BQ_FRAME_BENCH(BM_Frame);
 BQ_FRAME_BENCH(BM_FrameMoving);
 BQ_FRAME_BENCH(BM_Frame3DOnly);
 BQ_FRAME_BENCH(BM_FrameBareJob);
+// Last: it starts the whole game, whose managers outlive the case.
+BENCHMARK(bench::BM_Level1Frame)->ArgName("quality")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
