@@ -279,8 +279,8 @@ int RunApp(const AppOptions& options) {
         Runtime::Get().Tick(fixedStep ? 1.0f / 60.0f : measured);
         backend->Present();
         ++frames;
-        if (frames == 1)  // the launch benchmark waits for this line
-            Log::Info("app: first frame shown {:.0f} ms after start",
+        if (frames == 1)  // the launch benchmark waits for this line; wall time, like every timing line
+            Log::Info("timing: first frame shown {:.0f} ms after start",
                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - runStart).count());
         frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
         if (runner && runner->Finished()) break;

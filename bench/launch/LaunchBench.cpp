@@ -72,7 +72,7 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
     const std::vector<std::string> game = {BQ_GAME_BINARY, "--frames", "1", "--size", "1280x720", "--data-dir",
                                            data, "--remote-base", "http://127.0.0.1:9"};
     const std::vector<std::string> bare = {BQ_BARE_BINARY};
-    const char* gameMarker = "app: first frame shown";
+    const char* gameMarker = "timing: first frame shown";
     const char* bareMarker = "bare loop: first frame shown";
     // Untimed: fills the data folder and the page cache for both.
     if (LaunchToMarker(game, gameMarker) < 0 || LaunchToMarker(bare, bareMarker) < 0) {
