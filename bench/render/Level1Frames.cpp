@@ -20,6 +20,7 @@
 #include "game/startup/GameInitializer.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace bench {
 
@@ -70,7 +71,10 @@ void BM_Level1Frame(benchmark::State& state) {
     // The start screen, the menu, then the level, at the game's own pace.
     for (int i = 0; i < 60 * 60 && !InLevel1(); ++i) Frame();
     if (!InLevel1()) {
-        state.SkipWithError("Level1 did not start within a minute of frames");
+        const engine::Scene* scene = engine::Runtime::Get().ActiveScene();
+        state.SkipWithError(("Level1 did not start within a minute of frames; the scene is " +
+                             (scene ? scene->Name() : std::string("(none)")))
+                                .c_str());
         return;
     }
     engine::Quality::Set(int(state.range(0)));
