@@ -190,6 +190,10 @@ void GpuFinish() {
     if (g_gpu) glFinish();
 }
 
+void GpuFlush() {
+    if (g_gpu) glFlush();
+}
+
 const FrameStats& GpuLastFrameStats() {
     static FrameStats empty;
     return g_gpu ? g_gpu->stats : empty;

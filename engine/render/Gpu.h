@@ -31,5 +31,9 @@ bool GpuReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 const FrameStats& GpuLastFrameStats();
 /// Waits until the GPU has finished every queued command (benchmarks).
 void GpuFinish();
+/// Hands the frame's commands to the driver. A swap does that for a window on screen, but not for
+/// an offscreen surface: there a software rasteriser would keep every frame queued, with the
+/// buffers it uses, until something reads the pixels.
+void GpuFlush();
 
 }  // namespace engine::render

@@ -208,6 +208,7 @@ void Window::Present() {
     render::GpuRenderFrame(Screen::width(), Screen::height(), fills);
     render::GpuPresent(area, s.drawableW, s.drawableH);
     SDL_GL_SwapWindow(s.window);
+    render::GpuFlush();
     int fps = Time::targetFrameRate();
     Uint64 freq = SDL_GetPerformanceFrequency();
     if (fps > 0 && s.lastPresent != 0) {
