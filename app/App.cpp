@@ -31,6 +31,7 @@
 #include "game/puzzles/common/SolutionCheck.h"
 #include "game/localization/Lang.h"
 #include "game/persistence/JsonLoader.h"
+#include "game/services/DesktopAdvertService.h"
 #include "game/startup/GameInitializer.h"
 #include "game/startup/UIMainController.h"
 
@@ -158,6 +159,7 @@ int RunApp(const AppOptions& options) {
             PlayerPrefs::PinString(pref.key, pref.text);
     }
     if (!options.remoteBase.empty()) game::JsonLoader::SetBaseAddress(options.remoteBase);
+    if (!options.adverts.empty()) game::DesktopAdvertService::SetDefaultMode(*game::ParseDesktopAdvertMode(options.adverts));
     RegisterAllTypes();
     Puzzles::Common::HintRecorder::Enable(options.recordHints);
     if (options.recordHints) engine::Log::Warning("app: hint recording is on: puzzle moves are written into their files");

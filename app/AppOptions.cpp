@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include "game/persistence/JsonLoader.h"
+#include "game/services/DesktopAdvertService.h"
 
 #include <fmt/format.h>
 
@@ -92,6 +93,9 @@ Options:
   --icon-size N        the icon's width and height in pixels (default 256, 16 to 2048)
   --remote-base URL    fetch the remote documents (advert rules, more games) from this https
                        address instead of the build's (plain http only to 127.0.0.1/localhost)
+  --adverts MODE       the desktop's sponsor breaks: "ready" (the default: the card plays),
+                       "not-ready" (no advert is ever ready), "failed" (each one fails at once)
+                       or "silent" (each one starts and never ends, as a hung provider would)
 
 Headless runs stop at the end of the script, demo or --frames; with none of these they run
 600 frames. Scripted and recorded sessions advance 1/60 s per frame, windowed too, and ignore the
@@ -202,6 +206,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out, std
                 return false;
             }
             out.remoteBase = v;
+        } else if (a == "--adverts") {
+            if (!value(v)) return false;
+            if (!game::ParseDesktopAdvertMode(v)) {
+                error = fmt::format("--adverts wants ready, not-ready, failed or silent, not '{}'", v);
+                return false;
+            }
+            out.adverts = v;
         } else {
             error = fmt::format("unknown option '{}' (see --help)", a);
             return false;

@@ -37,6 +37,7 @@ struct AppOptions {
     std::vector<std::string> contentDirs;  ///< --content, in the order given
     std::vector<PrefOption> prefs;         ///< --pref, in the order given (a later one wins)
     std::string remoteBase;                ///< --remote-base: where the remote documents come from
+    std::string adverts;                   ///< --adverts: the desktop sponsor breaks' mode ("" = ready)
     std::string renderIcon;                ///< --render-icon: the prefab whose icon is written
     int iconSize = 256;                    ///< --icon-size
 };

@@ -45,7 +45,7 @@ void CurrencyInitializer::Initialize() {
 void CurrencyInitializer::DefaultInitialize() {
     auto& assets = engine::AssetDatabase::Get();
     Create(assets.Load<engine::Prefab>(kOperationWindowPath),
-           assets.Load<engine::Prefab>(kSpendingWindowPath), nullptr,
+           assets.Load<engine::Prefab>(kSpendingWindowPath), assets.Load<engine::Prefab>(kWatchAdsWindowPath),
            assets.Load<engine::Sprite>(kGemImagePath));
 }
 

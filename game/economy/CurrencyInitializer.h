@@ -19,6 +19,7 @@ public:
     /// Content paths of the default gem windows and picture.
     static constexpr const char* kOperationWindowPath = "windows/hud/GemsOperationWindow";
     static constexpr const char* kSpendingWindowPath = "windows/hud/GemsSpendingWindow";
+    static constexpr const char* kWatchAdsWindowPath = "windows/hud/WatchAdsWindow";
     static constexpr const char* kGemImagePath = "ui/icon_gem";
 
     static void RegisterType();

@@ -259,7 +259,7 @@ engine::Routine Level::CompletionAdvert() {
         OnAdvertOutcome();
     }));
     co_await engine::WaitForSeconds(_WaitBeforeShowAdsInSeconds);
-    Adverts().ShowRewardedVideo();
+    Adverts().ShowCompletionVideo();
     if (!_waitingForAdvert) co_return;
     // An advert service that never answers must not strand the player in a finished level.
     co_await engine::WaitForSeconds(Hooks().advertTimeout);

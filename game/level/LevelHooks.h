@@ -24,6 +24,9 @@ class ILevelAdverts {
 public:
     virtual ~ILevelAdverts() = default;
     virtual void ShowRewardedVideo() = 0;
+    /// The advert after a level: the same placement, paying nothing; a provider may let the
+    /// player skip it sooner.
+    virtual void ShowCompletionVideo() { ShowRewardedVideo(); }
 
     engine::Event<> OnAdsFailed;
     engine::Event<> OnAdsSkipped;

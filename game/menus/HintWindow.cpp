@@ -126,17 +126,7 @@ void HintWindow::OnWatchAdBClick() {
 }
 
 void HintWindow::OnAdsFinished() {
-    Level* level = Level::Instance();
-    if (!level) {
-        Close(nullptr);
-        return;
-    }
-    // Watched to the end: the hint is free. Nothing fitting any more is said, not hidden.
-    if (!level->CanShowHints()) {
-        HintAvailable();
-        return;
-    }
-    level->ShowHints();
+    // The watch-adverts button has shown the hint; this window only makes way for it.
     Close(nullptr);
 }
 

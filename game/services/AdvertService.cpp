@@ -14,6 +14,9 @@ IAdvertService& AdvertService::Active() {
     if (!Slot()) Slot() = std::make_unique<DesktopAdvertService>();
     return *Slot();
 }
+IAdvertService* AdvertService::Installed() {
+    return Slot().get();
+}
 void AdvertService::SetActive(std::unique_ptr<IAdvertService> service) {
     Slot() = std::move(service);
 }

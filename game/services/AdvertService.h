@@ -12,6 +12,8 @@ public:
 
     /// The installed service, the desktop one when none was installed.
     static IAdvertService& Active();
+    /// The installed service, or null when none has been made yet.
+    static IAdvertService* Installed();
     static void SetActive(std::unique_ptr<IAdvertService> service);
     /// Back to a fresh desktop service (tests).
     static void Reset();

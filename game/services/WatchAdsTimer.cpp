@@ -23,9 +23,11 @@ std::string WatchAdsTimer::DATA_LINK() {
 engine::Task<void> WatchAdsTimer::Initialize() {
     engine::Ref<WatchAdsTimer> self(this);
     if (!gameObject()->transform()->Parent()) engine::DontDestroyOnLoad(gameObject());
-    // What is left of a wait is never more than the longest wait the rules allow.
-    _currentValueSeconds = int(std::clamp<int64_t>(engine::PlayerPrefs::GetInt64(PrefKeys::WATCH_ADS_TIMER_VALUE, 0), 0,
-                                                   WatchAdsData::MaxDelaySeconds));
+    // What is left of a wait is never negative nor more than the longest wait the rules allow.
+    const int64_t stored = engine::PlayerPrefs::GetInt64(PrefKeys::WATCH_ADS_TIMER_VALUE, 0);
+    _currentValueSeconds = int(std::clamp<int64_t>(stored, 0, WatchAdsData::MaxDelaySeconds));
+    if (stored != _currentValueSeconds)
+        engine::Log::Warning("advert timer: stored wait {} s is out of range; {} s", stored, _currentValueSeconds);
     ActivateTimer();
     // Reachable at once: start-up may open the menu before the rules have come, and they are
     // taken whenever they do.
@@ -37,17 +39,32 @@ engine::Task<void> WatchAdsTimer::Initialize() {
         engine::Log::Info("advert timer: {} s left, loading {}", _currentValueSeconds, link);
     WatchAdsData data = co_await JsonLoader::LoadJsonAsType<WatchAdsData>(link);
     if (!self) co_return;
-    _backendData = data;
+    SetRules(data);
+}
+
+int32_t WatchAdsTimer::PlatformDelay() const {
+#if defined(__ANDROID__)
+    return _backendData.DelayForWatchAndroid;
+#else
+    return _backendData.DelayForWatchIOS;
+#endif
+}
+
+void WatchAdsTimer::SetRules(const WatchAdsData& rules) {
+    _backendData = rules;
     _rulesLoaded = true;
     engine::Log::Info("advert timer: ready (rules version {})", _backendData.Version);
+    // A stored wait longer than the rules' whole delay (a clock or store from elsewhere) is cut
+    // to the delay: no player waits longer than the rules say.
+    if (const int32_t delay = PlatformDelay(); delay > 0 && _currentValueSeconds > delay) {
+        engine::Log::Warning("advert timer: {} s left is more than the delay of {} s; {} s", _currentValueSeconds,
+                             delay, delay);
+        _currentValueSeconds = delay;
+    }
 }
 
 void WatchAdsTimer::ResetTimer() {
-#if defined(__ANDROID__)
-    _currentValueSeconds = _backendData.DelayForWatchAndroid;
-#else
-    _currentValueSeconds = _backendData.DelayForWatchIOS;
-#endif
+    _currentValueSeconds = PlatformDelay();
     engine::Log::Info("advert timer: reset to {} s", _currentValueSeconds);
     ActivateTimer();
 }

@@ -28,6 +28,8 @@ public:
     /// The remote rules: their defaults until the document has come (or failed).
     const WatchAdsData& BackendData() const { return _backendData; }
     bool RulesLoaded() const { return _rulesLoaded; }
+    /// Takes rules that did not come through the download (tests; a document read elsewhere).
+    void SetRules(const WatchAdsData& rules);
     bool TimerIsActive() const { return _timerIsActive; }
 
     /// Starts the countdown from the platform's delay.
@@ -43,6 +45,8 @@ protected:
 
 private:
     engine::Routine Countdown();
+    /// DelayForWatchAndroid on Android, DelayForWatchIOS everywhere else.
+    int32_t PlatformDelay() const;
 
     static inline engine::Ref<WatchAdsTimer> _instance;
     int32_t _currentValueSeconds = 0;

@@ -165,7 +165,7 @@ TEST_F(GameInitializerTest, TheStartSceneGivesTheGemsManagerItsTemplatesWithTheW
         auto* label = t ? t->gameObject()->GetComponent<engine::ui::Text>() : nullptr;
         return label ? label->GetText() : std::string("(none)");
     };
-    EXPECT_EQ(text("Panel/Title/TitleLabel"), "Hint");
+    EXPECT_EQ(text("Panel/Title/TitleLabel"), "Free hint");
     EXPECT_EQ(text("Panel/WatchAdButton/Label"), "Watch a video");
     EXPECT_NE(text("Panel/BodyText"), "(none)");
     engine::Transform* close = window->transform()->Find("Panel/CloseButton");
