@@ -1,6 +1,7 @@
 // Opening each of the menu and HUD windows as the game does (instantiating the template under
 // the windows root, the open call with the main menu's entry logic, and the first frame's
-// layout, labels and slides; no drawing: headless), plus the gem announcement window.
+// layout, labels and slides; no drawing: headless), plus the gem announcement window and the
+// watch-adverts window (its button reads the rationing and starts listening to the advert).
 // CPU time per opening; the first opening of a window, which reads its files, is left out.
 #include "app/RegisterTypes.h"
 #include "engine/anim/PlayableDirector.h"
@@ -21,6 +22,8 @@
 #include "game/core/GameSettings.h"
 #include "game/core/Managers.h"
 #include "game/economy/CurrencyInitializer.h"
+#include "game/economy/WatchAdsManager.h"
+#include "game/services/WatchAdsTimer.h"
 #include "game/persistence/SettingsManager.h"
 #include "game/windows/IWindowView.h"
 #include "game/windows/WindowsDataBase.h"
@@ -122,5 +125,39 @@ void OpenGemWindow(benchmark::State& state) {
     engine::Runtime::Get().Reset();
 }
 BENCHMARK(OpenGemWindow)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void OpenWatchAdsWindow(benchmark::State& state) {
+    Setup();
+    engine::RectTransform* root = World();
+    auto& assets = engine::AssetDatabase::Get();
+    game::CurrencyManager currency(nullptr, nullptr,
+                                   assets.Load<engine::Prefab>(game::CurrencyInitializer::kWatchAdsWindowPath), root,
+                                   nullptr);
+    game::WatchAdsManager::CreateInstance(false);
+    auto* timer = engine::GameObject::Create("WatchAdsTimer")->AddComponent<game::WatchAdsTimer>();
+    engine::StartTask(timer, timer->Initialize());
+    timer->SetRules(game::WatchAdsData(300, 3, 300, 3, 2));
+    engine::Runtime::Get().Tick(1.0f / 60.0f);
+    // The first opening reads the window's pictures and fonts; later ones are what a player waits for.
+    currency.ShowWatchAdsWindow();
+    engine::Runtime::Get().Tick(1.0f / 60.0f);
+    currency.HideWatchAdsWindow();
+    engine::Runtime::Get().Tick(1.0f / 60.0f);
+    for (auto _ : state) {
+        currency.ShowWatchAdsWindow();
+        engine::Runtime::Get().Tick(1.0f / 60.0f);
+        benchmark::DoNotOptimize(currency.WatchAdsWindowObject());
+        state.PauseTiming();
+        if (!currency.WatchAdsWindowObject()) {
+            state.SkipWithError("no watch-adverts window");
+            break;
+        }
+        engine::DestroyImmediate(currency.WatchAdsWindowObject());
+        engine::Tweens::KillAll();
+        state.ResumeTiming();
+    }
+    engine::Runtime::Get().Reset();
+}
+BENCHMARK(OpenWatchAdsWindow)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -69,7 +69,8 @@ void MenusFixture::MakeCurrency() {
     auto& assets = engine::AssetDatabase::Get();
     game::CurrencyInitializer::SetCurrencyManager(std::make_unique<game::CurrencyManager>(
         assets.Load<engine::Prefab>(game::CurrencyInitializer::kOperationWindowPath),
-        assets.Load<engine::Prefab>(game::CurrencyInitializer::kSpendingWindowPath), nullptr, windowsRoot,
+        assets.Load<engine::Prefab>(game::CurrencyInitializer::kSpendingWindowPath),
+        assets.Load<engine::Prefab>(game::CurrencyInitializer::kWatchAdsWindowPath), windowsRoot,
         assets.Load<engine::Sprite>(game::CurrencyInitializer::kGemImagePath)));
 }
 

@@ -12,6 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyInitializer.h"
+#include "game/economy/SponsorBreakCard.h"
+#include "game/economy/WatchAdsButton.h"
 #include "game/localization/Lang.h"
 #include "game/menus/AchievementToast.h"
 #include "game/services/AchievementsManager.h"
@@ -77,6 +79,26 @@ std::vector<std::string> TextsSetByCode(const std::string& path) {
         return names;
     }
     if (endsWith("TutorialText/PanelFrame/Panel/Text")) return GuideLines(false);
+    if (endsWith("WatchAdsWindow/Panel/BodyText")) {
+        std::vector<std::string> lines;
+        for (const char* key : {game::WatchAdsButton::kOfferKey, game::WatchAdsButton::kNotReadyKey,
+                                game::WatchAdsButton::kSkippedKey, game::WatchAdsButton::kFailedKey,
+                                game::WatchAdsButton::kWaitKey})
+            lines.push_back(Interface(key));
+        return lines;
+    }
+    // The longest cool-down the rules allow is a day.
+    if (endsWith("WatchAdButton/TimerText")) return {game::WatchAdsButton::FormatCountdown(24 * 60 * 60)};
+    if (endsWith("SponsorBreak/Card/Animal") || endsWith("SponsorBreak/Card/Fact")) {
+        const bool animal = endsWith("Animal");
+        std::vector<std::string> texts;
+        for (const char* country : game::SponsorBreakCard::kCountries)
+            texts.push_back(Interface((animal ? game::SponsorBreakCard::AnimalKey(country)
+                                              : game::SponsorBreakCard::FactKey(country)).c_str()));
+        return texts;
+    }
+    if (endsWith("SponsorBreak/Card/Note"))
+        return {Interface(game::SponsorBreakCard::kNoteRewardedKey), Interface(game::SponsorBreakCard::kNoteBetweenLevelsKey)};
     if (endsWith("GameMessage/Panel/MessageText"))
         return {Interface("TEXT_COMING_SOON"), Interface("TEXT_LEVEL_LOAD_FAILED")};
     if (endsWith("Cell/Name/NameBackground/Label")) {
@@ -148,7 +170,8 @@ protected:
 };
 
 TEST_F(TextFitTest, EveryLabelOfEveryWindowFitsInEveryLanguage) {
-    // The windows of the game's database, and the gem windows the gems manager makes.
+    // The windows of the game's database, and the windows the gems manager makes (the gem
+    // windows, the watch-adverts window) and the sponsor card.
     auto database = engine::AssetDatabase::Get().Load<WindowsSystem::Core::WindowsDataBase>(
         "windows/menu/GameWindowsDataBase");
     ASSERT_TRUE(database);
@@ -157,9 +180,12 @@ TEST_F(TextFitTest, EveryLabelOfEveryWindowFitsInEveryLanguage) {
         for (const auto& entry : group->windowsData)
             if (std::find(ids.begin(), ids.end(), entry.windowId) == ids.end()) ids.push_back(entry.windowId);
     ASSERT_FALSE(ids.empty());
-    // The gem windows and the achievement notice are made from their templates, not opened by id.
+    // The gem windows, the watch-adverts window, the sponsor card and the achievement notice are
+    // made from their templates, not opened by id.
     const std::vector<std::string> gemWindows = {game::CurrencyInitializer::kOperationWindowPath,
                                                  game::CurrencyInitializer::kSpendingWindowPath,
+                                                 game::CurrencyInitializer::kWatchAdsWindowPath,
+                                                 game::SponsorBreakCard::kPrefabPath,
                                                  game::AchievementToast::PREFAB_PATH};
 
     for (const game::LanguageCode code : std::vector<game::LanguageCode>(Lang::LanguageFilter())) {

@@ -79,13 +79,12 @@ TEST_F(DesktopServicesTest, TrackingConsentRemembersEveryOutcome) {
     }
 }
 
-TEST_F(DesktopServicesTest, AdvertServiceStartsButHasNoAdvertsOnDesktop) {
+TEST_F(DesktopServicesTest, AdvertServiceStartsWithTheDesktopSponsorBreaks) {
     game::AdsManager ads;
     EXPECT_TRUE(game::AdvertService::Active().IsInitialized());
     EXPECT_TRUE(engine::Log::Contains("adverts: initialisation complete"));
     game::AdvertService::Active().Load("Rewarded_Android");
-    EXPECT_FALSE(game::AdvertService::Active().IsReady("Rewarded_Android"));
-    EXPECT_TRUE(engine::Log::Contains("not ready"));
+    EXPECT_TRUE(game::AdvertService::Active().IsReady("Rewarded_Android"));
 }
 
 }  // namespace

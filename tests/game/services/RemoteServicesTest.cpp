@@ -111,6 +111,29 @@ TEST_F(RemoteServicesTest, AdvertTimerWaitsAtMostADayWhateverTheStoreHolds) {
     EXPECT_GE(timer->CurrentValueSeconds(), game::WatchAdsData::MaxDelaySeconds - 10);
 }
 
+TEST_F(RemoteServicesTest, AdvertTimerMendsAStoredWaitThatCannotBe) {
+    ASSERT_TRUE(game::JsonLoader::SetBaseAddress(""));
+    struct Case {
+        int64_t stored;
+        int32_t delay;  // the rules' delay; 0: none came
+        int32_t expected;
+    };
+    const Case cases[] = {{-40, 300, 0}, {5000, 300, 300}, {5000, 0, 5000}, {120, 300, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::Log::ClearHistory();
+        PlayerPrefs::SetInt("WatchAdsTimerValue", int(c.stored));
+        auto* timer = engine::GameObject::Create("WatchAdsTimer")->AddComponent<game::WatchAdsTimer>();
+        Run(timer->Initialize());
+        timer->SetRules(game::WatchAdsData(c.delay, 0, c.delay, 0, 1));
+        EXPECT_EQ(timer->CurrentValueSeconds(), c.expected);
+        EXPECT_EQ(engine::Log::Contains("advert timer: stored wait") || engine::Log::Contains("more than the delay"),
+                  c.expected != c.stored)
+            << "a mended value is told once";
+        engine::DestroyImmediate(timer->gameObject());
+    }
+}
+
 TEST_F(RemoteServicesTest, MoreGamesKeepsTheLinkWhenThePictureFails) {
     LocalHttpServer server;
     // The picture's https address reaches a server that speaks plain http: the download fails.
