@@ -86,6 +86,7 @@ void WatchAdsButton::Start() {
 void WatchAdsButton::TakeFreeViewings() {
     const WatchAdsTimer* timer = _timer.Get();
     const WatchAdsData rules = timer ? timer->BackendData() : WatchAdsData{};
+    _rulesTaken = rules;
     const int32_t startCount = StartFreeWatchCount(rules);
     const std::string versionKey = PrefKeys::DocumentVersionKey("WatchAdsData");
     if (engine::PlayerPrefs::GetInt(versionKey, 0) < rules.Version) {
@@ -183,7 +184,10 @@ void WatchAdsButton::ShowStatus(const char* key) {
 }
 
 void WatchAdsButton::Update() {
-    if (_started) UpdateCountdown();
+    if (!_started) return;
+    // Start-up may open the menu before the rules have come: they count once they do.
+    if (_timer && _timer->BackendData() != _rulesTaken) TakeFreeViewings();
+    UpdateCountdown();
 }
 
 void WatchAdsButton::UpdateCountdown() {
@@ -197,6 +201,7 @@ void WatchAdsButton::UpdateCountdown() {
     }
     if (auto* timerText = _TimerText.Get()) timerText->SetText(available ? std::string() : FormatCountdown(seconds));
     if (available && _statusKey == kWaitKey) ShowStatus(kOfferKey);
+    if (!available && _statusKey == kOfferKey) ShowStatus(kWaitKey);
 }
 
 void WatchAdsButton::OnDestroy() {

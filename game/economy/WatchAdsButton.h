@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/event/Event.h"
+#include "game/persistence/WatchAdsData.h"
 
 #include <cstdint>
 #include <string>
@@ -81,6 +82,8 @@ private:
     int _shownSeconds = -1;
     bool _started = false;
     bool _clicked = false;
+    /// The rules the free viewings were last taken from.
+    WatchAdsData _rulesTaken;
     engine::Subscription _ready, _didStart, _finished, _skipped, _failed;
     uint64_t _clickToken = 0;
 };

@@ -294,6 +294,19 @@ TEST_F(WatchAdsTest, WithoutFreeViewingsTheCoolDownRationsThemAndOutlivesTheRun)
     }
 }
 
+TEST_F(WatchAdsTest, RulesThatComeAfterTheWindowOpenedStillCount) {
+    engine::DestroyImmediate(timer->gameObject());
+    auto* late = engine::GameObject::Create("WatchAdsTimer")->AddComponent<game::WatchAdsTimer>();
+    engine::StartTask(late, late->Initialize());
+    game::WatchAdsButton* button = OpenWatchAds();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->FreeWatchCount(), 0);
+    late->SetRules(rules);
+    Frames(1);
+    EXPECT_EQ(button->FreeWatchCount(), 3);
+    EXPECT_EQ(StoredFree(), 3);
+}
+
 TEST_F(WatchAdsTest, AnOutcomeThatNeverComesGivesNothingAndHoldsNothing) {
     game::WatchAdsButton* button = OpenWatchAds();
     PressWatch(button);
