@@ -2,7 +2,8 @@
 # The rewarded advert in the headless game, with the advert rules served from a local server
 # (two free viewings, then two minutes between viewings): a hint paid by a sponsor break and the
 # rationing, the cool-down kept across a restart and the break after a level, then each path a
-# broken provider takes (--adverts not-ready, failed, silent).
+# broken provider takes (--adverts not-ready, failed, silent), and Level1's lesson with its hint
+# paid by a break (Level1's own playthrough up to its hint window, then adverts-level1.txt).
 # Usage: adverts-runs.sh BINARY TEST_CONTENT_DIR SCRIPTS_DIR
 set -u
 bin=$1 content=$2 scripts=$3
@@ -48,4 +49,7 @@ run restart play --script "$scripts/adverts-restart.txt"
 run not-ready not-ready --adverts not-ready --script "$scripts/adverts-not-ready.txt"
 run failed failed --adverts failed --script "$scripts/adverts-no-outcome.txt"
 run silent silent --adverts silent --script "$scripts/adverts-no-outcome.txt"
+sed '/^wait-until window Hint open/q' "$scripts/../play/level1-solution.txt" > "$work/level1.txt"
+cat "$scripts/adverts-level1.txt" >> "$work/level1.txt"
+run level1 level1 --level Level1 --script "$work/level1.txt"
 echo "adverts-runs: all runs passed"
