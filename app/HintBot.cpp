@@ -19,6 +19,7 @@
 #include "game/persistence/PrefKeys.h"
 #include "game/startup/UIMainController.h"
 #include "game/tutorial/ClickSteps.h"
+#include "game/tutorial/PuzzleSteps.h"
 #include "game/tutorial/StepSupport.h"
 #include "game/tutorial/UITutorialFingers.h"
 #include "game/windows/BaseWindow.h"
@@ -293,6 +294,9 @@ void HintBot::Step() {
     auto* tm = game::TutorialManager::Instance();
     auto* tutorial = tm ? tm->CurrentTutorial() : nullptr;
     const void* step = tutorial ? static_cast<const void*>(tutorial->CurrentStep()) : nullptr;
+    // A puzzle's hint list is one step of many moves: each hint it moves on to is progress.
+    if (auto* playback = dynamic_cast<const game::TutorialStepPuzzle*>(tutorial ? tutorial->CurrentStep() : nullptr))
+        if (playback->CurrentHint()) step = playback->CurrentHint();
     if (step != _lastStep) {
         _lastStep = step;
         _actionsOnStep = 0;

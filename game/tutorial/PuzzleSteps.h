@@ -28,6 +28,8 @@ public:
     /// The playback freezes every piece but the one to move (their hint input blocks), so the
     /// gate lets pieces through and the freeze decides.
     bool CanClickPuzzleItem(const Puzzles::Common::BasePuzzleItem*) const override { return true; }
+    /// The hint being played back, or null: each one is a move of its own.
+    Puzzles::Common::PuzzleHint* CurrentHint() const { return _currHint.Get(); }
 
     engine::Ref<Puzzles::Common::PuzzleActivator> _puzzleActivator;
     bool _forceComplete = false;

@@ -39,11 +39,15 @@ void VesselsPuzzle::CheckLayout(Puzzles::Common::Puzzle& puzzle, Puzzles::Common
             }
             const auto* placeHint = dynamic_cast<const Puzzles::Common::PuzzlePlaceHint*>(hint);
             const auto* place = placeHint ? placeHint->place.Get() : nullptr;
-            const int to = place ? indexOf(place->gameObject()->GetComponentInParent<VesselsPuzzleItem>()) : -1;
+            int to = place ? indexOf(place->gameObject()->GetComponentInParent<VesselsPuzzleItem>()) : -1;
             if (place && to < 0) {
                 report.Problem(hint, "place", "is no place on a vessel of this puzzle");
                 replayed = false;
-            } else if (!vessels::Apply(start.rules, {from, to}, fills)) {
+            } else if (to == from) {
+                to = -1;  // the vessel's own mouth: a tap
+            }
+            if (!replayed) break;
+            if (!vessels::Apply(start.rules, {from, to}, fills)) {
                 report.Problem(hint, to < 0 ? "target" : "place",
                                to < 0 ? "the tap moves no water at this point of the list" : "the pour moves no water at this point of the list");
                 replayed = false;

@@ -140,6 +140,7 @@ bool VesselsPuzzle::MoveAllowed(const VesselsPuzzleItem* from, const VesselsPuzz
         if (anyDestination) return true;
         const auto* place = dynamic_cast<const Puzzles::Common::PuzzlePlaceHint*>(hint);
         const auto* wanted = place && place->place ? place->place->gameObject()->GetComponentInParent<VesselsPuzzleItem>() : nullptr;
+        if (wanted == from) wanted = nullptr;  // its own mouth: a tap
         return wanted == to;
     }
     if (playing) return false;
@@ -149,8 +150,20 @@ bool VesselsPuzzle::MoveAllowed(const VesselsPuzzleItem* from, const VesselsPuzz
 }
 
 void VesselsPuzzle::MoveMade(VesselsPuzzleItem* from, VesselsPuzzleItem* to) {
-    RecordHintStep(from, to ? PlaceOf(to) : nullptr);  // authors' --record-hints only
-    from->onPlaced.Invoke();                           // a hint being played back moves on
+    // A pour names the receiver's mouth, a tap the vessel's own (the hand then shows the vessel).
+    RecordHintStep(from, PlaceOf(to ? to : from));  // authors' --record-hints only
+    TellMoveWhenStill(from, to);
+}
+
+void VesselsPuzzle::TellMoveWhenStill(engine::Ref<VesselsPuzzleItem> from, engine::Ref<VesselsPuzzleItem> to) {
+    // A hint being played back moves on once the vessels are at rest again, so the hand shows the
+    // next move where the vessels then stand.
+    const VesselsPuzzleItem* receiver = to.Get();
+    if (VesselsPuzzleItem* mover = from.Get(); mover && (mover->IsAnimating() || (receiver && receiver->IsAnimating()))) {
+        StartOutcomeWait(kStillPoll, [this, from, to] { TellMoveWhenStill(from, to); });
+        return;
+    }
+    if (VesselsPuzzleItem* mover = from.Get()) mover->onPlaced.Invoke();
 }
 
 void VesselsPuzzle::NoteMove(PuzzleItem* item) {

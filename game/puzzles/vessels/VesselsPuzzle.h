@@ -85,6 +85,7 @@ protected:
     void NoteMove(Puzzles::Common::PuzzleItem* item) override;
     void RunCompletion() override;
     void AnnounceWhenStill();
+    void TellMoveWhenStill(engine::Ref<VesselsPuzzleItem> from, engine::Ref<VesselsPuzzleItem> to);
 
     engine::Ref<Puzzles::Common::PuzzleItem> _mainItem;
 };

@@ -78,9 +78,11 @@ protected:
         FieldOf<std::vector<int32_t>>(puzzle, "LockPuzzle", "_validItemStates") = {1, 2};
         // The authored solution's first two moves: fill the jug, pour it into the cup.
         auto* mouth = GameObject::Create("Mouth", cup->transform())->AddComponent<PuzzlePlace>();
+        auto* jugMouth = GameObject::Create("Mouth", jug->transform())->AddComponent<PuzzlePlace>();
         auto* hints = GameObject::Create("Hints", root->transform());
         auto* fill = GameObject::Create("Hint0", hints->transform())->AddComponent<PuzzlePlaceHint>();
         fill->target.Reset(jug);
+        fill->place.Reset(jugMouth);  // its own mouth: a tap
         auto* pour = GameObject::Create("Hint1", hints->transform())->AddComponent<PuzzlePlaceHint>();
         pour->target.Reset(jug);
         pour->place.Reset(mouth);
@@ -155,12 +157,14 @@ TEST_F(VesselsPlay, AHintPlaysTheAuthoredMovesAndRefusesOthers) {
     TutorialManager::Instance()->StartTutorial(lesson->AddComponent<Tutorial>());
     Frame();
     ASSERT_EQ(manager->CurrentHint(), manager->GetHint(0));
+    EXPECT_FALSE(Of(jug)->PourInto(cup)) << "the hint shows a tap, not a pour";
     Of(cup)->Tap();
     EXPECT_FALSE(Of(cup)->IsAnimating()) << "the cup is not the vessel the hint shows";
     Of(jug)->Tap();
     EXPECT_EQ(jug->Filled(), 5);
-    EXPECT_EQ(manager->CurrentHint(), manager->GetHint(1)) << "the tap was the move: the next hint";
+    EXPECT_EQ(manager->CurrentHint(), manager->GetHint(0)) << "the next hint waits for the water to settle";
     Seconds(2.1f);
+    EXPECT_EQ(manager->CurrentHint(), manager->GetHint(1)) << "the tap was the move: the next hint";
     Of(jug)->Tap();
     EXPECT_EQ(manager->CurrentHint(), manager->GetHint(1));
     ASSERT_TRUE(Of(jug)->PourInto(cup));
