@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "game/puzzles/controls/UIKnob.h"
+#include "game/puzzles/symbols/SymbolsKnobRing.h"
 #include "game/puzzles/symbols/SymbolsPuzzleTimer.h"
 #include "game/puzzles/symbols/SymbolsTutorialStep.h"
 
@@ -264,6 +265,7 @@ void RegisterSymbolsTypes() {
         .Field("_targetImage", &SymbolsPuzzleTarget::_targetImage)
         .Method("SetFail", &SymbolsPuzzleTarget::SetFail);
     SymbolsPuzzleTimer::RegisterType();
+    SymbolsKnobRing::RegisterType();
     engine::meta::Class<SymbolsPuzzle>("SymbolsPuzzle")
         .Base<Puzzles::Common::Puzzle>()
         .Field("_knobs", &SymbolsPuzzle::_knobs)
