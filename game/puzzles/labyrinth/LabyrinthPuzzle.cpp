@@ -40,6 +40,7 @@ void LabyrinthPuzzle::Awake() {
 void LabyrinthPuzzle::OnStart(std::shared_ptr<Puzzles::Common::PuzzleStartData> startData) {
     ScenePuzzle::OnStart(std::move(startData));
     if (_broken || _state == PuzzleState::Completed) return;
+    _opened = true;
     if (auto* body = _ball->Rigidbody()) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
 }
 
@@ -108,7 +109,8 @@ void LabyrinthPuzzle::Restart() {
     // A knob turning the maze keeps its own angle: it starts from level again.
     for (auto* knob : gameObject()->GetComponentsInChildren<Puzzles::Controls::Knob>(true))
         if (knob->Lever() == Maze()) knob->ResetRotation();
-    if (auto* body = _ball->Rigidbody()) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    // A labyrinth not opened yet keeps its ball waiting at the start.
+    if (auto* body = _ball->Rigidbody(); body && _opened) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
 }
 
 void RegisterLabyrinthTypes() {

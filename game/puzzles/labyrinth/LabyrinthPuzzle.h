@@ -78,6 +78,7 @@ private:
     engine::Ref<engine::Transform> _maze;  ///< the part that turns; the puzzle's own object when not set
     bool _broken = false;
     bool _gliding = false;
+    bool _opened = false;  ///< the ball has been let go once
     engine::Subscription _finishChanged;
 };
 

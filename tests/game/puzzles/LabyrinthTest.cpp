@@ -85,6 +85,23 @@ TEST_F(LabyrinthPlay, ABallAtSpeedStopsDeadAndGlidesOntoTheFinishBeforeTheWin) {
     EXPECT_LT(glm::length(ball->transform()->Position() - finish->transform()->Position()), 0.05f);
 }
 
+TEST_F(LabyrinthPlay, ARestartBeforeTheLabyrinthIsOpenedKeepsTheBallWaiting) {
+    auto* closed = GameObject::Create("Closed");
+    closed->SetActive(false);
+    auto* body = MakeBody(closed, LabyrinthBall::kColliderName, {0, 0, 0});
+    auto* waiting = body->AddComponent<LabyrinthBall>();
+    auto* goal = GameObject::Create("Goal", closed->transform());
+    auto* trigger = goal->AddComponent<CircleCollider2D>();
+    trigger->SetIsTrigger(true);
+    auto* other = closed->AddComponent<LabyrinthPuzzle>();
+    FieldOf<Ref<LabyrinthBall>>(other, "LabyrinthPuzzle", "_ball").Reset(waiting);
+    FieldOf<Ref<LabyrinthFinish>>(other, "LabyrinthPuzzle", "_finish").Reset(goal->AddComponent<LabyrinthFinish>());
+    closed->SetActive(true);
+    other->Restart();
+    EXPECT_EQ(waiting->Rigidbody()->BodyType(), RigidbodyType2D::Kinematic);
+    EXPECT_EQ(waiting->transform()->LocalPosition(), Vector3(0, 610, 0));
+}
+
 TEST_F(LabyrinthPlay, OnlyTheBallEntersTheFinish) {
     auto* pebble = MakeBody(ball->transform()->Parent()->gameObject(), "Pebble", {0, -60, 0});
     pebble->GetComponent<Rigidbody2D>()->SetVelocity({0, -400});
