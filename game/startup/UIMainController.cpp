@@ -230,9 +230,15 @@ void UIMainController::Update() {
     if (engine::Input::BackPressed() && !_loadingLevel) OnBackButtonClick();
 }
 
+std::function<bool()>& UIMainController::BackKeyTakenOverWindows() {
+    static std::function<bool()> taker;
+    return taker;
+}
+
 void UIMainController::OnBackButtonClick() {
     WindowsManager* windows = Windows();
     if (!windows) return;  // start-up has not registered the windows yet
+    if (BackKeyTakenOverWindows() && BackKeyTakenOverWindows()()) return;
     const std::vector<IWindowView*> spawned = windows->SpawnedWindows();
     // Over the level alone, a back press skips a running cut-scene first (a tutorial too).
     const bool overLevel = spawned.empty() || spawned.back()->WindowId() == WindowsConstants::HUD;

@@ -45,6 +45,9 @@ public:
     /// inside the store transaction that marks the gift as granted and must keep the amount
     /// there (as gems still to arrive), so a kill while the window is open loses nothing.
     static std::function<void(int amount, const std::string& title)>& StartGiftPresenter();
+    /// Something over every window that takes the back key first (the sponsor break); true when
+    /// it took the press. Set by the gems code.
+    static std::function<bool()>& BackKeyTakenOverWindows();
 
     static void RegisterType();
     const char* TypeName() const override { return "UIMainController"; }

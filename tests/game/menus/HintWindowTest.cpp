@@ -23,6 +23,7 @@
 #include "game/services/AdvertService.h"
 #include "game/services/DesktopAdvertService.h"
 #include "game/services/WatchAdsTimer.h"
+#include "game/startup/UIMainController.h"
 #include "tests/game/level/GateStep.h"
 
 namespace menus_test {
@@ -346,8 +347,11 @@ TEST_F(WatchAdsTest, TheCardTellsTheCountrysAnimalAndCountsDown) {
         const char* country;
         const char* animal;
         bool unknown;
+        bool backKey;  // given up with the back key instead of the close button
     };
-    const Case cases[] = {{"europe", "Hedgehog", false}, {"asia", "Red panda", false}, {"atlantis", "Fennec fox", true}};
+    const Case cases[] = {{"europe", "Hedgehog", false, false},
+                          {"asia", "Red panda", false, false},
+                          {"atlantis", "Fennec fox", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.country);
         log.clear();
@@ -364,9 +368,13 @@ TEST_F(WatchAdsTest, TheCardTellsTheCountrysAnimalAndCountsDown) {
         EXPECT_EQ(Child(go, "Card/Countdown/Seconds")->GetComponent<engine::ui::Text>()->GetText(), "14");
         EXPECT_TRUE(Shown(go, "Card/CloseButton"));
         EXPECT_FALSE(Shown(go, "Card/SkipButton"));
-        Press(go, "Card/CloseButton");
+        if (c.backKey)
+            game::UIMainController::Instance()->OnBackButtonClick();
+        else
+            Press(go, "Card/CloseButton");
         Frames(1);
         EXPECT_FALSE(game::SponsorBreakCard::Live());
+        EXPECT_TRUE(OpenIds().empty()) << "the back key belongs to the break";
         EXPECT_EQ(LogCount("ADD SKIPPED"), 1u) << "closed early: given up";
     }
 
@@ -392,7 +400,9 @@ TEST_F(WatchAdsTest, TheBreakAfterALevelCanBeSkippedAfterFiveSecondsAndLeadsToTh
     engine::GameObject* go = card->gameObject();
     EXPECT_FALSE(Shown(go, "Card/CloseButton"));
     card->Skip();
-    EXPECT_TRUE(game::SponsorBreakCard::Live()) << "not skippable yet";
+    game::UIMainController::Instance()->OnBackButtonClick();
+    EXPECT_TRUE(game::SponsorBreakCard::Live()) << "not skippable yet, by button or back key";
+    EXPECT_TRUE(OpenIds().empty()) << "the back key belongs to the break";
     Seconds(game::SponsorBreak::kSkippableAfterSeconds);
     ASSERT_TRUE(Shown(go, "Card/SkipButton"));
     EXPECT_TRUE(menuLoads.empty());
