@@ -191,12 +191,17 @@ void MainMenuWindow::EntryLogic() {
     ValidateCountries();
 
     CurrencyManager* currency = CurrencyInitializer::CurrencyManager();
-    if (PlayerPrefs::GetInt(PrefKeys::USE_HINT_FROM_TUTORIAL, 0) == 1) {
+    if (PlayerPrefs::GetInt(PrefKeys::USE_HINT_FROM_TUTORIAL, 0) == 1 &&
+        PlayerPrefs::GetInt(PrefKeys::TUTORIAL_REWARD_GRANTED, 0) == 1) {
+        // The lesson was seen again (Level1 replayed, or left and started over): its gem was given.
+        PlayerPrefs::SetInt(PrefKeys::USE_HINT_FROM_TUTORIAL, 0);
+    } else if (PlayerPrefs::GetInt(PrefKeys::USE_HINT_FROM_TUTORIAL, 0) == 1) {
         if (currency) {
             {
                 PlayerPrefs::Batch grant;  // the gem and the mark land together
                 currency->gemsBalance.Add(kTutorialReward);
                 PlayerPrefs::SetInt(PrefKeys::USE_HINT_FROM_TUTORIAL, 0);
+                PlayerPrefs::SetInt(PrefKeys::TUTORIAL_REWARD_GRANTED, 1);
             }
             if (PlayerPrefs::GetInt(PrefKeys::LevelKey(kTutorialLevelId), 0) == 1)
                 currency->gemsBalance.ShowOperationWindow(

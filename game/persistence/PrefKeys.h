@@ -26,6 +26,8 @@ inline constexpr std::string_view DEFAULT_COUNTRY_ID = "africa";
 inline constexpr std::string_view RECEIVED_START_FREE_GEMS = "receivedStartFreeGems";
 /// int, 0: 1 after the tutorial taught the hint; back to 0 once its reward was granted.
 inline constexpr std::string_view USE_HINT_FROM_TUTORIAL = "useHintFromTutorial";
+/// int, 0: 1 once the menu has granted the tutorial's gem; a lesson seen again grants no more.
+inline constexpr std::string_view TUTORIAL_REWARD_GRANTED = "tutorialRewardGranted";
 /// int, 0: 1 keeps the levels' opening lessons from starting; set only by tests and tools that
 /// play a level without its lesson.
 inline constexpr std::string_view SKIP_OPENING_LESSONS = "skipOpeningLessons";

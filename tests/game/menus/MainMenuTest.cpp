@@ -157,6 +157,24 @@ TEST_F(MainMenuTest, TutorialRewardIsAddedAtOnceAndAnnouncedOnlyAfterTheFirstLev
     }
 }
 
+TEST_F(MainMenuTest, TheTutorialGemIsGrantedOnceThoughTheLessonIsSeenAgain) {
+    PlayerPrefs::SetInt("Level1", 1);
+    PlayerPrefs::SetInt(PrefKeys::USE_HINT_FROM_TUTORIAL, 1);
+    OpenMenu();
+    ASSERT_EQ(Gems(), 1);
+    for (auto* window : GemWindows()) Press(window->gameObject(), "Panel/OkButton");
+    Seconds(0.6f);
+    manager->CloseWindow("MainMenu");
+    Settle();
+    const size_t windows = GemWindows().size();
+
+    PlayerPrefs::SetInt(PrefKeys::USE_HINT_FROM_TUTORIAL, 1);  // Level1 played again, lesson and all
+    OpenMenu();
+    EXPECT_EQ(Gems(), 1) << "no second tutorial gem";
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::USE_HINT_FROM_TUTORIAL), 0);
+    EXPECT_EQ(GemWindows().size(), windows) << "nothing announced";
+}
+
 // Whenever a kill could come, the store holds each reward whole: marked as granted exactly when
 // its gems are kept (in the balance, or pending while their window is open).
 TEST_F(MainMenuTest, AKillAtAnyMomentKeepsEachRewardWhole) {
