@@ -103,7 +103,10 @@ void ScrollRect::SetNormalizedPositionAxis(float value, int axis) {
     RectTransform* c = _content.Get();
     if (!c) return;
     Rect view = ViewBounds(), content = ContentBounds();
+    // Content that fits in the view has nothing hidden to scroll to: it stays where it is
+    // (moving it would only let the elastic edge pull it back, after any reading of its place).
     float hidden = content.Size()[axis] - view.Size()[axis];
+    if (hidden <= 0.0f) return;
     float target = view.Min()[axis] - value * hidden;
     float move = target - content.Min()[axis];
     if (std::fabs(move) < 0.001f) return;

@@ -1,6 +1,7 @@
 // The memory cards' layout check: the board reads as the game reads it (every pair number on
-// exactly two cards, hearts to lose), and each hint list turns the cards pair by pair: two
-// cards of one pair after each other, every card once.
+// exactly two cards, hearts to lose), and the hint lists turn the cards pair by pair: two cards
+// of one pair after each other, every card once over all the lists (a lesson may play them in
+// parts, one list a step).
 #include "engine/core/GameObject.h"
 #include "game/puzzles/common/PuzzleHintManager.h"
 #include "game/puzzles/mahjong/MahjongPuzzle.h"
@@ -14,8 +15,14 @@ void MahjongPuzzle::CheckLayout(Puzzles::Common::Puzzle& puzzle, Puzzles::Common
     auto& board = static_cast<MahjongPuzzle&>(puzzle);
     const MahjongStart start = board.ReadStart(report.Sink());
     if (start.broken) return;
+    std::vector<const MahjongCard*> turned;
+    const Puzzles::Common::PuzzleHintManager* last = nullptr;
     for (auto* manager : board.gameObject()->GetComponentsInChildren<Puzzles::Common::PuzzleHintManager>(true)) {
-        std::vector<const MahjongCard*> turned;
+        if (turned.size() % 2 == 1) {
+            report.Problem(manager, "children", "the list before this one ends between the two cards of a pair");
+            return;
+        }
+        if (manager->HintCount() > 0) last = manager;
         for (int h = 0; h < manager->HintCount(); ++h) {
             const auto* hint = manager->GetHint(h);
             const auto* card = hint ? dynamic_cast<const MahjongCard*>(hint->target.Get()) : nullptr;
@@ -33,9 +40,9 @@ void MahjongPuzzle::CheckLayout(Puzzles::Common::Puzzle& puzzle, Puzzles::Common
             }
             turned.push_back(card);
         }
-        if (manager->HintCount() > 0 && turned.size() != start.cards.size())
-            report.Problem(manager, "children", "the hints end with cards still on the board");
     }
+    if (last && turned.size() != start.cards.size())
+        report.Problem(last, "children", "the hints end with cards still on the board");
 }
 
 }  // namespace game

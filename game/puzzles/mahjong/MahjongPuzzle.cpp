@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 #include "engine/meta/Reflect.h"
 #include "engine/tween/Tweens.h"
@@ -156,9 +157,21 @@ void MahjongPuzzle::Shuffle() {
         MahjongCard* a = _layout.cards[static_cast<size_t>(i)];
         MahjongCard* b = _layout.cards[static_cast<size_t>(engine::Random::Range(0, n))];
         a->SetFace(false);
-        const engine::Vector3 pa = a->transform()->Position();
-        a->transform()->SetPosition(b->transform()->Position());
-        b->transform()->SetPosition(pa);
+        engine::Transform* ta = a->transform();
+        engine::Transform* tb = b->transform();
+        if (ta->IsRect() && tb->IsRect() && ta->Parent() == tb->Parent()) {
+            // Canvas cards are placed by their anchored positions: a moved world position would
+            // be laid out again from them.
+            auto* ra = static_cast<engine::RectTransform*>(ta);
+            auto* rb = static_cast<engine::RectTransform*>(tb);
+            const engine::Vector2 pa = ra->AnchoredPosition();
+            ra->SetAnchoredPosition(rb->AnchoredPosition());
+            rb->SetAnchoredPosition(pa);
+            continue;
+        }
+        const engine::Vector3 pa = ta->Position();
+        ta->SetPosition(tb->Position());
+        tb->SetPosition(pa);
     }
 }
 

@@ -189,6 +189,16 @@ TEST_F(UiScrollTest, DragMovesContentAndKeepsItInsideAfterRelease) {
     EXPECT_NEAR(content->AnchoredPosition().y, 0.0f, 0.5f);
 }
 
+TEST_F(UiScrollTest, ContentThatFitsTheViewIsNotMovedByANormalizedPosition) {
+    content->SetSizeDelta({0, 150});  // shorter than the 200 of the view
+    Frame(120);
+    const float rest = content->AnchoredPosition().y;
+    for (float v : {0.0f, 0.5f, 1.0f}) {
+        scroll->SetVerticalNormalizedPosition(v);
+        EXPECT_NEAR(content->AnchoredPosition().y, rest, 0.01f) << v;
+    }
+}
+
 TEST_F(UiScrollTest, WheelScrollsWhereTheMouseIs) {
     // The mouse starts in the middle of the screen, over the list.
     Input::InjectScroll(-2.0f);  // towards the user: further down the list
