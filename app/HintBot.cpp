@@ -31,6 +31,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -156,7 +158,12 @@ bool HintBot::CloseAWindow() {
             for (auto* child : parent->Children())
                 if (Shown(child->gameObject()) && child->gameObject()->Name().find("Gems") != std::string::npos)
                     windows.push_back(child->gameObject());
-    // The newest window first: the one on top takes the tap.
+    // The one on top takes the tap: among windows under one parent the last child is drawn over
+    // the others (a gem window opened first and the options window opened over it).
+    std::stable_sort(windows.begin(), windows.end(), [](engine::GameObject* a, engine::GameObject* b) {
+        const engine::Transform* pa = a->transform()->Parent();
+        return pa && pa == b->transform()->Parent() && a->transform()->GetSiblingIndex() < b->transform()->GetSiblingIndex();
+    });
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         for (auto* button : (*it)->GetComponentsInChildren<engine::ui::Button>()) {
             auto* window = *it;
@@ -275,7 +282,12 @@ void HintBot::Step() {
         RandomAction();
         return;
     }
-    if (CloseAWindow()) return;
+    if (CloseAWindow()) {
+        // A window that its way-out button does not close would hold the bot for ever.
+        if (++_windowTaps > 40) Fail("a window does not close from its way-out button");
+        return;
+    }
+    _windowTaps = 0;
     if (auto* cutScene = game::CinematicScene::Running()) {
         // A cut-scene asks for nothing: the bot watches it, and skips one that runs on.
         _sinceProgress = 0.0f;

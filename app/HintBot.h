@@ -62,6 +62,7 @@ private:
     float _sinceProgress = 0.0f;
     const void* _lastStep = nullptr;
     int _actionsOnStep = 0;
+    int _windowTaps = 0;  ///< taps on windows in a row, with no step in between
     int _hintsPaid = 0;
     float _waitedForLevel = 0.0f;
     float _watchedCutScene = 0.0f;  ///< seconds the running cut-scene has been watched

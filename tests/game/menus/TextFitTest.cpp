@@ -101,13 +101,17 @@ std::vector<std::string> TextsSetByCode(const std::string& path) {
         return {Interface(game::SponsorBreakCard::kNoteRewardedKey), Interface(game::SponsorBreakCard::kNoteBetweenLevelsKey)};
     if (endsWith("GameMessage/Panel/MessageText"))
         return {Interface("TEXT_COMING_SOON"), Interface("TEXT_LEVEL_LOAD_FAILED")};
-    if (endsWith("Cell/Name/NameBackground/Label")) {
-        std::vector<std::string> names;
-        for (const char* key :
-             {"ITEM_OIL_CAN", "ITEM_TROWEL", "ITEM_CARROT", "ITEM_KEY_BLADE", "ITEM_KEY_HANDLE", "ITEM_SHED_KEY"})
-            names.push_back(Lang::Get(key, ESheet::Items));
-        return names;
-    }
+    // Every item's name in the bar, every guide line in the speech panel: a new level's texts
+    // are checked without being listed here.
+    auto wholeSheet = [](const char* title) {
+        std::vector<std::string> texts;
+        const auto& sheets = Lang::CurrEntrySheets();
+        if (auto it = sheets.find(title); it != sheets.end())
+            for (const auto& [key, text] : it->second) texts.push_back(text);
+        return texts;
+    };
+    if (endsWith("Cell/Name/NameBackground/Label")) return wholeSheet("Items");
+    if (endsWith("TutorialText/PanelFrame/Panel/Text")) return wholeSheet("Character");
     return {};
 }
 
