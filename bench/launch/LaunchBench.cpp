@@ -1,5 +1,5 @@
 // Launch to first frame, as whole processes: the game (windowed, offscreen GL, its normal start
-// scene) and the bare SDL2 + GL loop (bench_bare_first_frame) are started in turn, A B A B, and
+// scene) and the bare SDL2 + GL loop (bare_first_frame) are started in turn, A B A B, and
 // each is timed from the spawn until it reports its first frame shown. The ratio is taken pair
 // by pair, so a machine that speeds up or slows down between pairs does not skew it.
 //
