@@ -20,7 +20,7 @@ printf '%s' '{"DelayForWatchAndroid":120,"StartFreeWatchCountAndroid":2,"DelayFo
 (cd "$work/www" && exec python3 -u -m http.server 0 --bind 127.0.0.1 > "$work/server.log" 2>&1) &
 server=$!
 port=
-for _ in $(seq 50); do
+for _ in $(seq 100); do
     port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.log")
     [ -n "$port" ] && break
     sleep 0.1
