@@ -28,6 +28,7 @@
 #include "game/puzzles/labyrinth/LabyrinthPuzzle.h"
 #include "game/puzzles/lamps/LampsPuzzle.h"
 #include "game/puzzles/locks/LockPuzzle.h"
+#include "game/puzzles/sequence/SequencePuzzle.h"
 #include "game/puzzles/symbols/SymbolsPuzzle.h"
 #include "game/puzzles/vessels/VesselsPuzzle.h"
 #include "game/puzzles/line/LinePuzzle.h"
@@ -70,6 +71,7 @@ void RegisterAllTypes() {
     game::RegisterLampsTypes();
     game::RegisterHexTypes();
     game::RegisterLockTypes();
+    game::RegisterSequenceTypes();
     game::RegisterVesselsTypes();
     game::RegisterLineTypes();
     game::RegisterMahjongTypes();

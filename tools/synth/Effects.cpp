@@ -383,6 +383,22 @@ Sound Splash() {
     return {"splash", 1, s};
 }
 
+// A tower bell of the press sequences: a deep strike with a long hum, one per pitch.
+Sound TowerBell(const std::string& name, int midi) {
+    std::vector<float> s;
+    Mix(s, Bell(MidiToHz(float(midi)), 1.2f, 0.35f, 0.7f), 0.7f, 0.0f);
+    Mix(s, Bell(MidiToHz(float(midi - 12)), 1.2f, 0.45f, 0.3f), 0.3f, 0.0f);  // the hum an octave down
+    AddReverb(s, 0.25f, 0.6f);
+    return {name, 1, s};
+}
+
+// A remote's button: a short rounded beep.
+Sound RemoteBeep() {
+    Osc a;
+    auto s = Render(0.12f, [&](float t) { return a.Triangle(1320.0f) * Adsr{0.003f, 0.03f, 0.5f, 0.04f}.At(t, 0.07f); });
+    return {"remote_beep", 1, s};
+}
+
 }  // namespace
 
 // Water poured from a vessel: a band of noise that swells and settles, with small bubbles.
@@ -439,6 +455,10 @@ std::vector<Sound> MakeEffects() {
     out.push_back(CubCall());
     out.push_back(Splash());
     out.push_back(WaterPour());
+    out.push_back(TowerBell("bell_low", 67));   // G4
+    out.push_back(TowerBell("bell_mid", 71));   // B4
+    out.push_back(TowerBell("bell_high", 74));  // D5
+    out.push_back(RemoteBeep());
     for (auto& s : out) {
         // The drag loop must stay seamless, so only one-off sounds get edge fades.
         if (s.name != "drag") FadeEdges(s.samples, 1, 0.001f, 0.02f);

@@ -42,16 +42,16 @@ bool IsTutorialActive() {
     return tm && tm->IsTutorialActive();
 }
 
-static bool InventoryBarOpen() {
+bool InventoryBarOpen() {
     auto& h = HudStorage();
     return h.isInventoryBarOpen ? h.isInventoryBarOpen() : false;
 }
-static void ShowInventoryBar(bool open) {
+void ShowInventoryBar(bool open) {
     auto& h = HudStorage();
     if (h.showInventoryBar) h.showInventoryBar(open);
     else if (game::Hooks().showInventoryBar) game::Hooks().showInventoryBar(open);
 }
-static void EnableInventoryButton(bool on) {
+void EnableInventoryButton(bool on) {
     auto& h = HudStorage();
     if (h.enableInventoryButton) h.enableInventoryButton(on);
     else if (on && game::Hooks().enableInventoryButton) game::Hooks().enableInventoryButton();

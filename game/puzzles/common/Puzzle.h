@@ -57,6 +57,10 @@ PuzzleHudHooks& PuzzleHud();
 void ResetPuzzleHud();
 /// Whether a scripted tutorial runs.
 bool IsTutorialActive();
+/// The inventory bar and its button as a puzzle sets them on opening (the HUD's hooks, else the level's).
+bool InventoryBarOpen();
+void ShowInventoryBar(bool open);
+void EnableInventoryButton(bool on);
 
 class Puzzle : public engine::Component, public IPuzzle {
 public:

@@ -76,6 +76,11 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         // the labyrinth
         {"LabyrinthBallMisnamed", "Labyrinth/Marble", "name", "only an object named \"Ball\" enters the finish"},
         {"LabyrinthStartElsewhere", "Labyrinth/Ball", "transform.position", "every restart puts the ball at (0, 610, 0)"},
+        // the press sequences (the window starts as zeros, so (0, 1) is won by pressing 1 alone)
+        {"BellsUnknownIndex", "Bells", "_validSequence[2]", "5 is the index of no piece"},
+        {"BellsNoDelay", "Bells", "_failDelay", "could never be won"},
+        {"BellsHintsShort", "Bells/Hints", "children", "do not complete the sequence"},
+        {"BellsHintsPastWin", "Bells/Hints/Hint1", "target", "already complete at hint 0"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
