@@ -1,8 +1,9 @@
-// The memory cards, built in code: a deal moves cards only among the deck's own places, the
-// last heart deals again with every card back at the restart scale, and a lesson begins from a
-// clean table. The taps through the buttons are played by the script mahjong-cards.
+// The memory cards, built in code: a deal moves cards only among the deck's own places (on a
+// canvas too), the last heart deals again with every card back at the restart scale, and a
+// lesson begins from a clean table. The taps through the buttons are played by the script mahjong-cards.
 #include "PuzzleFixture.h"
 
+#include "engine/core/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "game/puzzles/mahjong/MahjongPuzzle.h"
 
@@ -25,16 +26,21 @@ protected:
         level = MakeLevel();
     }
 
-    /// Cards 2k and 2k+1 are pair k; three hearts; the board is opened and dealt.
-    void Build(int pairs) {
-        auto* root = GameObject::Create("Cards");
+    /// Cards 2k and 2k+1 are pair k; three hearts; the board is opened and dealt. On a canvas
+    /// the cards stand at anchored positions, a column each.
+    void Build(int pairs, bool canvas = false) {
+        auto* root = canvas ? GameObject::CreateUI("Cards") : GameObject::Create("Cards");
         root->SetActive(false);
         board = root->AddComponent<MahjongPuzzle>();
         auto& list = FieldOf<std::vector<Ref<MahjongCard>>>(board, "MahjongPuzzle", "_cards");
         for (int i = 0; i < 2 * pairs; ++i) {
-            auto* go = GameObject::Create("Card" + std::to_string(i), root->transform());
-            go->transform()->SetPosition({static_cast<float>(i), 0.0f, 0.0f});
-            places.push_back(go->transform()->Position());
+            auto* go = canvas ? GameObject::CreateUI("Card" + std::to_string(i), root->transform())
+                              : GameObject::Create("Card" + std::to_string(i), root->transform());
+            if (auto* rect = dynamic_cast<RectTransform*>(go->transform()))
+                rect->SetAnchoredPosition({120.0f * static_cast<float>(i), 0.0f});
+            else
+                go->transform()->SetPosition({static_cast<float>(i), 0.0f, 0.0f});
+            places.push_back(Place(go));
             go->AddComponent<ui::Image>();
             auto* back = GameObject::Create("Back", go->transform());
             auto* face = GameObject::Create("Face", back->transform());
@@ -62,10 +68,15 @@ protected:
         cards[static_cast<size_t>(i)]->Flip();
         Seconds(0.6f);
     }
+    /// Where a card stands: its anchored position on a canvas, else its position.
+    static Vector3 Place(GameObject* go) {
+        if (auto* rect = dynamic_cast<RectTransform*>(go->transform())) return {rect->AnchoredPosition(), 0.0f};
+        return go->transform()->Position();
+    }
     /// Whether the cards stand on exactly the places of the start, one each.
     bool OnTheDecksPlaces() const {
         std::vector<Vector3> now;
-        for (auto* c : cards) now.push_back(c->transform()->Position());
+        for (auto* c : cards) now.push_back(Place(c->gameObject()));
         return std::is_permutation(now.begin(), now.end(), places.begin(), [](Vector3 a, Vector3 b) {
             return glm::distance(a, b) < 1e-4f;
         });
@@ -95,6 +106,15 @@ TEST_F(MahjongPlay, TheLastHeartDealsAgainWithEveryCardAtTheRestartScale) {
     EXPECT_TRUE(OnTheDecksPlaces()) << "the deal only swaps cards among their places";
     EXPECT_EQ(board->State(), PuzzleState::Undefined);
     EXPECT_EQ(completes, 0);
+}
+
+TEST_F(MahjongPlay, CanvasCardsChangePlacesOnADeal) {
+    // A canvas lays its cards out from their anchored positions: a deal must move those.
+    Build(4, true);
+    int moved = 0;
+    for (size_t i = 0; i < cards.size(); ++i) moved += glm::distance(Place(cards[i]->gameObject()), places[i]) > 1e-3f;
+    EXPECT_GT(moved, 0) << "the deal left every card where it was";
+    EXPECT_TRUE(OnTheDecksPlaces());
 }
 
 TEST_F(MahjongPlay, ALessonBeginsFromACleanTableAndThePairsFinishTheBoard) {
