@@ -24,6 +24,7 @@
 #include "game/puzzles/common/PuzzlesTypes.h"
 #include "game/puzzles/controls/ControlsTypes.h"
 #include "game/puzzles/fifteen/FifteenTypes.h"
+#include "game/puzzles/cubes/CubesPuzzle.h"
 #include "game/puzzles/hex/HexPuzzle.h"
 #include "game/puzzles/labyrinth/LabyrinthPuzzle.h"
 #include "game/puzzles/lamps/LampsPuzzle.h"
@@ -33,6 +34,7 @@
 #include "game/puzzles/vessels/VesselsPuzzle.h"
 #include "game/puzzles/line/LinePuzzle.h"
 #include "game/puzzles/mahjong/MahjongPuzzle.h"
+#include "game/puzzles/lensbox/LensBoxPuzzle.h"
 #include "game/services/ServicesTypes.h"
 #include "game/startup/StartupTypes.h"
 #include "game/utils/UtilsTypes.h"
@@ -77,6 +79,8 @@ void RegisterAllTypes() {
     game::RegisterMahjongTypes();
     game::RegisterSymbolsTypes();
     game::RegisterLabyrinthTypes();
+    game::RegisterLensBoxTypes();
+    game::RegisterCubesTypes();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
     game::tutorial::RegisterTypes();

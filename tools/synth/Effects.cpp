@@ -399,6 +399,70 @@ Sound RemoteBeep() {
     return {"remote_beep", 1, s};
 }
 
+// ---- the light box, the cubes lift and the elephant calf ----
+
+Sound MirrorSlide() {  // glass on wood: a short airy rub
+    Rng rng(61);
+    Svf bp;
+    auto s = Render(0.22f, [&](float t) {
+        bp.Set(2400.0f + 1800.0f * t, 2.2f);
+        return bp.Band(rng.Bipolar()) * Adsr{0.02f, 0.08f, 0.4f, 0.08f}.At(t, 0.12f);
+    });
+    return {"mirror_slide", 1, s};
+}
+
+Sound MirrorSet() {  // the mirror settles: a small glassy tick
+    std::vector<float> s;
+    Mix(s, Bell(MidiToHz(91), 0.6f, 0.12f), 0.5f, 0.0f);
+    Osc knock;
+    Mix(s, Render(0.08f, [&](float t) { return knock.Sine(420.0f) * Percussive(t, 0.001f, 0.03f); }), 0.6f, 0.0f);
+    return {"mirror_set", 1, s};
+}
+
+Sound LightOn() {  // the lamp's glass lights up: a rising shimmer of fifths
+    std::vector<float> s;
+    const float notes[] = {69, 76, 81, 88};  // A4 E5 A5 E6
+    for (int i = 0; i < 4; ++i) Mix(s, Bell(MidiToHz(notes[i]), 1.0f, 0.3f), 0.45f, 0.07f * float(i));
+    AddReverb(s, 0.5f, 0.7f);
+    return {"light_on", 1, s};
+}
+
+Sound CrateSlide() {  // a wooden crate pushed along a shelf and set down
+    Rng rng(71);
+    Svf lp;
+    Osc thud;
+    auto s = Render(0.34f, [&](float t) {
+        lp.Set(500.0f + 300.0f * t, 0.9f);
+        const float scrape = lp.Low(rng.Bipolar()) * Adsr{0.02f, 0.1f, 0.5f, 0.1f}.At(t, 0.2f);
+        return scrape + 0.9f * thud.Sine(140.0f) * Percussive(t - 0.24f, 0.002f, 0.06f);
+    });
+    return {"crate_slide", 1, s};
+}
+
+Sound LiftMove() {  // the lift's rope creaks and its cage clunks into place
+    Osc creak, clunk;
+    auto s = Render(0.45f, [&](float t) {
+        const float f = 260.0f + 60.0f * std::sin(kTwoPi * 3.0f * t);
+        const float a = creak.Saw(f) * 0.15f * Adsr{0.04f, 0.1f, 0.6f, 0.1f}.At(t, 0.3f);
+        return a + clunk.Sine(110.0f) * Percussive(t - 0.34f, 0.002f, 0.08f);
+    });
+    AddReverb(s, 0.15f, 0.2f);
+    return {"lift_move", 1, s};
+}
+
+Sound ElephantCall() {  // the calf's little trumpet: a bright, wavering rise and fall
+    Osc horn, vib;
+    Svf bp;
+    auto s = Render(0.7f, [&](float t) {
+        const float glide = t < 0.25f ? t / 0.25f : std::max(0.0f, 1.0f - (t - 0.25f) / 0.45f);
+        const float f = 420.0f + 260.0f * glide + 14.0f * vib.Sine(7.0f);
+        bp.Set(f * 2.0f, 1.4f);
+        return bp.Band(horn.Saw(f)) * Adsr{0.03f, 0.1f, 0.8f, 0.2f}.At(t, 0.5f);
+    });
+    AddReverb(s, 0.3f, 0.4f);
+    return {"elephant_call", 1, s};
+}
+
 }  // namespace
 
 // Water poured from a vessel: a band of noise that swells and settles, with small bubbles.
@@ -459,6 +523,7 @@ std::vector<Sound> MakeEffects() {
     out.push_back(TowerBell("bell_mid", 71));   // B4
     out.push_back(TowerBell("bell_high", 74));  // D5
     out.push_back(RemoteBeep());
+    for (auto make : {MirrorSlide, MirrorSet, LightOn, CrateSlide, LiftMove, ElephantCall}) out.push_back(make());
     for (auto& s : out) {
         // The drag loop must stay seamless, so only one-off sounds get edge fades.
         if (s.name != "drag") FadeEdges(s.samples, 1, 0.001f, 0.02f);

@@ -1,5 +1,7 @@
 #include "game/puzzles/common/PuzzleItem.h"
 
+#include "engine/core/RectTransform.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/meta/Reflect.h"
@@ -7,6 +9,18 @@
 #include "game/puzzles/common/PuzzlePlace.h"
 
 namespace Puzzles::Common {
+
+void MoveTo(engine::Transform& transform, const engine::Vector3& world) {
+    if (!transform.IsRect()) {
+        transform.SetPosition(world);
+        return;
+    }
+    auto& rect = static_cast<engine::RectTransform&>(transform);
+    const engine::Vector3 before = rect.LocalPosition();
+    rect.SetPosition(world);
+    const engine::Vector3 after = rect.LocalPosition();
+    rect.SetAnchoredPosition(rect.AnchoredPosition() + engine::Vector2(after.x - before.x, after.y - before.y));
+}
 
 void BasePuzzleItem::SetLocked(bool value) {
     _locked = value;

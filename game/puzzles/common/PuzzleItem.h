@@ -15,6 +15,10 @@ namespace Puzzles::Common {
 class Puzzle;
 class PuzzlePlace;
 
+/// Moves an object to a world position so that it stays there: a canvas element through its
+/// anchored position (a layout pass would put a bare position back), anything else directly.
+void MoveTo(engine::Transform& transform, const engine::Vector3& world);
+
 class IBasePuzzleItem {
 public:
     virtual ~IBasePuzzleItem() = default;

@@ -81,6 +81,10 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         {"BellsNoDelay", "Bells", "_failDelay", "could never be won"},
         {"BellsHintsShort", "Bells/Hints", "children", "do not complete the sequence"},
         {"BellsHintsPastWin", "Bells/Hints/Hint1", "target", "already complete at hint 0"},
+        // the light box
+        {"LensBoxHintsShort", "LensBoxPuzzle/Hints", "children", "leave the ray short of every target"},
+        // the cubes lift
+        {"CubesUnsolvable", "CubesPuzzle", "_targets", "no sequence of moves"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
