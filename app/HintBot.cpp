@@ -217,6 +217,13 @@ bool HintBot::FollowTheStep() {
         if (Shown(fingers->ArrowStatic()) && fingers->Path().size() >= 2) {
             std::vector<engine::Vector2> path;
             for (auto& p : fingers->Path()) path.push_back(Flat(p));
+            // A step that plays several moves shows each on its own path: a new path is progress.
+            const engine::Vector4 ends(path.front(), path.back());
+            if (ends != _lastPath) {
+                _lastPath = ends;
+                _actionsOnStep = 0;
+                _sinceProgress = 0.0f;
+            }
             QueueDrag(path, 24);
             return true;
         }
