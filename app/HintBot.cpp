@@ -43,6 +43,7 @@ constexpr float kIdleLimit = 20.0f;       // a step that shows nothing for this 
 constexpr float kProgressLimit = 90.0f;   // no new step for this long fails
 constexpr float kLevelStartLimit = 60.0f; // the level must be playing by then
 constexpr int kActionsPerStepLimit = 12;  // the same step answered this often without moving on
+constexpr float kNewPathDistance = 12.0f;  // pixels a hand path's start moves for a new move
 constexpr float kCutSceneLimit = 20.0f;   // a cut-scene watched this long is skipped with back
 
 bool Shown(const engine::GameObject* go) {
@@ -217,10 +218,10 @@ bool HintBot::FollowTheStep() {
         if (Shown(fingers->ArrowStatic()) && fingers->Path().size() >= 2) {
             std::vector<engine::Vector2> path;
             for (auto& p : fingers->Path()) path.push_back(Flat(p));
-            // A step that plays several moves shows each on its own path: a new path is progress.
-            const engine::Vector4 ends(path.front(), path.back());
-            if (ends != _lastPath) {
-                _lastPath = ends;
+            // A step that plays several moves starts each from its own piece: a path that starts
+            // somewhere else is progress (a hand that only follows a moving camera is not).
+            if (glm::distance(path.front(), _lastPathStart) > kNewPathDistance) {
+                _lastPathStart = path.front();
                 _actionsOnStep = 0;
                 _sinceProgress = 0.0f;
             }

@@ -63,7 +63,7 @@ private:
     const void* _lastStep = nullptr;
     int _actionsOnStep = 0;
     int _windowTaps = 0;  ///< taps on windows in a row, with no step in between
-    engine::Vector4 _lastPath{-1.0f};  ///< the ends of the last hand path followed
+    engine::Vector2 _lastPathStart{-1000.0f};  ///< where the last hand path followed started
     int _hintsPaid = 0;
     float _waitedForLevel = 0.0f;
     float _watchedCutScene = 0.0f;  ///< seconds the running cut-scene has been watched

@@ -101,10 +101,17 @@ void TutorialStepCrystalPuzzle::StartStep() {
     EnableHandlers(false);
 }
 
+bool TutorialStepCrystalPuzzle::OnPath(int32_t k, const CubesBoard& live) const {
+    const CubesBoard& want = _boards[static_cast<size_t>(k)];
+    if (want.at != live.at) return false;
+    // On the way to a lift move's level the lift may stand anywhere (it moves a level a stroke).
+    return want.lift == live.lift || (k < Moves() && SliderType[static_cast<size_t>(k)]);
+}
+
 void TutorialStepCrystalPuzzle::Resync() {
     const CubesBoard live = LiveBoard();
     for (int32_t k = static_cast<int32_t>(_boards.size()) - 1; k >= 0; --k)
-        if (_boards[static_cast<size_t>(k)] == live) {
+        if (OnPath(k, live)) {
             _currentStep = k;
             return;
         }
@@ -127,7 +134,7 @@ void TutorialStepCrystalPuzzle::ShowMove() {
     if (auto* h = _enabled.Get()) h->SetEnabled(false);
     _enabled.Reset();
     if (_currentStep >= Moves()) {
-        CompleteStep();
+        HideHands();  // the end of the script; the step ends once the win is told (Update)
         return;
     }
     auto* puzzle = _cubesPuzzle.Get();
@@ -174,7 +181,11 @@ void TutorialStepCrystalPuzzle::Update() {
         ShowMove();
         return;
     }
-    if (_currentStep >= Moves()) return;
+    if (_currentStep >= Moves()) {
+        // Ends after the board's win is told, so the next hint finds the reward already given.
+        if (!puzzle->IsCompleting()) CompleteStep();
+        return;
+    }
     const auto* handler = _enabled.Get();
     if (handler && handler->Dragging()) return;  // the board changes only when a piece is let go
     if (MoveDone()) {
@@ -182,7 +193,7 @@ void TutorialStepCrystalPuzzle::Update() {
         ShowMove();
         return;
     }
-    if (!(LiveBoard() == _boards[static_cast<size_t>(_currentStep)])) {
+    if (!OnPath(_currentStep, LiveBoard())) {
         Resync();  // a cube dropped elsewhere: lead on from where the board is
         ShowMove();
         return;

@@ -2,7 +2,7 @@
 // The cubes lift's lesson: a scripted solution played move by move. Every cube and the lift lose
 // their drag handler; for each move only the piece it moves gets it back, and the hand shows the
 // move: a cube from where it stands to its destination cell, the lift up or down its line. The
-// lesson ends at the end of its script.
+// lesson ends at the end of its script, once the board's win has been told.
 //
 // A board that has left the script's path (the player played on before asking, or dropped a cube
 // elsewhere) is met where it stands when it equals a board of the script, else set back to the
@@ -60,6 +60,8 @@ private:
     void ShowMove();
     bool MoveDone() const;
     CubesBoard LiveBoard() const;
+    /// Whether the live board is where the script stands before move k.
+    bool OnPath(int32_t k, const CubesBoard& live) const;
     /// Finds where the live board stands in the script (setting the board back when nowhere).
     void Resync();
     void EnableHandlers(bool on);
