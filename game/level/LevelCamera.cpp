@@ -96,6 +96,10 @@ bool LevelCamera::EndDragItem(engine::Vector2 screenPos, const LevelInventory::I
     if (!cam) return false;
     auto hit = engine::Physics::Raycast(cam->ScreenPointToRay(screenPos), kMaxRayDistance);
     if (!hit) return false;
+    // The collider the ray met first: a touch test at its surface can miss a turned box's face.
+    if (hit->collider)
+        if (auto* target = hit->collider->gameObject()->GetComponent<IDragItemTarget>())
+            if (target->DragItem(item)) return true;
     for (auto* collider : engine::Physics::OverlapSphere(hit->point, 0.01f)) {
         if (auto* target = collider->gameObject()->GetComponent<IDragItemTarget>())
             if (target->DragItem(item)) return true;
