@@ -29,6 +29,7 @@
 #include "game/puzzles/labyrinth/LabyrinthPuzzle.h"
 #include "game/puzzles/lamps/LampsPuzzle.h"
 #include "game/puzzles/locks/LockPuzzle.h"
+#include "game/puzzles/safe/SafeLockPuzzle.h"
 #include "game/puzzles/sequence/SequencePuzzle.h"
 #include "game/puzzles/symbols/SymbolsPuzzle.h"
 #include "game/puzzles/vessels/VesselsPuzzle.h"
@@ -74,6 +75,7 @@ void RegisterAllTypes() {
     game::RegisterHexTypes();
     game::RegisterLockTypes();
     game::RegisterSequenceTypes();
+    game::RegisterSafeTypes();
     game::RegisterVesselsTypes();
     game::RegisterLineTypes();
     game::RegisterMahjongTypes();

@@ -463,6 +463,20 @@ Sound ElephantCall() {  // the calf's little trumpet: a bright, wavering rise an
     return {"elephant_call", 1, s};
 }
 
+// A safe's latch bolt sliding: a short metal scrape ending in a clack.
+Sound LatchSlide() {
+    Rng rng(97);
+    Svf bp;
+    Osc clack;
+    auto s = Render(0.35f, [&](float t) {
+        bp.Set(2400.0f + 1200.0f * std::min(1.0f, t / 0.2f), 2.0f);
+        const float scrape = bp.Band(rng.Bipolar()) * Adsr{0.01f, 0.05f, 0.5f, 0.05f}.At(t, 0.2f);
+        const float hit = clack.Sine(620.0f) * Percussive(t - 0.22f, 0.001f, 0.03f);
+        return 0.6f * scrape + hit;
+    });
+    return {"latch_slide", 1, s};
+}
+
 }  // namespace
 
 // Water poured from a vessel: a band of noise that swells and settles, with small bubbles.
@@ -524,6 +538,7 @@ std::vector<Sound> MakeEffects() {
     out.push_back(TowerBell("bell_high", 74));  // D5
     out.push_back(RemoteBeep());
     for (auto make : {MirrorSlide, MirrorSet, LightOn, CrateSlide, LiftMove, ElephantCall}) out.push_back(make());
+    out.push_back(LatchSlide());
     for (auto& s : out) {
         // The drag loop must stay seamless, so only one-off sounds get edge fades.
         if (s.name != "drag") FadeEdges(s.samples, 1, 0.001f, 0.02f);

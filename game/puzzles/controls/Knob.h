@@ -20,6 +20,11 @@ public:
     float Angle() const { return _angle; }
     /// The state an angle selects (the piece's current one when no window holds it).
     int StateForAngle(float angle) const;
+    /// The window centres (one per state), their width, and whether angles between windows
+    /// select state 0: what a layout check needs to know which numbers a turn passes.
+    const std::vector<int>& StateAngles() const { return _stateAngles; }
+    float StateAngleRange() const { return _stateAngleRange; }
+    bool HasIntermediateState() const { return _hasIntermediateState; }
 
 protected:
     void Awake() override;

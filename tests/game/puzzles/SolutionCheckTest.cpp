@@ -85,6 +85,10 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         {"LensBoxHintsShort", "LensBoxPuzzle/Hints", "children", "leave the ray short of every target"},
         // the cubes lift
         {"CubesUnsolvable", "CubesPuzzle", "_targets", "no sequence of moves"},
+        // the latch safe (every number the dial passes counts)
+        {"SafeCodeUnreachable", "Safe", "_validSequence[1]", "cannot turn from 1 to 3 without passing a number not yet entered"},
+        {"SafeCodeRepeats", "Safe", "_validSequence[2]", "1 comes twice"},
+        {"SafeCodeOffDial", "Safe", "_validSequence[1]", "6 is not on the dial (numbers 0..5)"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
