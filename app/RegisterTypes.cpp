@@ -27,6 +27,7 @@
 #include "game/puzzles/cubes/CubesPuzzle.h"
 #include "game/puzzles/hex/HexPuzzle.h"
 #include "game/puzzles/labyrinth/LabyrinthPuzzle.h"
+#include "game/puzzles/cage/Cage8Puzzle.h"
 #include "game/puzzles/lamps/LampsPuzzle.h"
 #include "game/puzzles/locks/LockPuzzle.h"
 #include "game/puzzles/safe/SafeLockPuzzle.h"
@@ -83,6 +84,7 @@ void RegisterAllTypes() {
     game::RegisterLabyrinthTypes();
     game::RegisterLensBoxTypes();
     game::RegisterCubesTypes();
+    game::RegisterCage8Types();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
     game::tutorial::RegisterTypes();

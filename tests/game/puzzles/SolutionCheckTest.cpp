@@ -89,6 +89,9 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         {"SafeCodeUnreachable", "Safe", "_validSequence[1]", "cannot turn from 1 to 3 without passing a number not yet entered"},
         {"SafeCodeRepeats", "Safe", "_validSequence[2]", "1 comes twice"},
         {"SafeCodeOffDial", "Safe", "_validSequence[1]", "6 is not on the dial (numbers 0..5)"},
+        // the colour grid
+        {"Cage8Unsolvable", "Cage", "children", "no sequence of the grid's arrows"},
+        {"Cage8HintsLeaveUnmatched", "Cage/Hints", "children", "the hints end with discs off"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
