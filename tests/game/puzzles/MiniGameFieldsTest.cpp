@@ -29,6 +29,9 @@ TEST(MiniGameFields, TheContentCheckNamesValuesTheGamesCannotUse) {
          "not above the largest"},
         {R"({"type": "TutorialStepHieroglyphMinigame", "FirstKnobStates": [1, 0], "SecondKnobStates": [1], "Clockwise": [1, 0]})",
          "TutorialStepHieroglyphMinigame.Clockwise", "hold 2, 1 and 2 entries"},
+        {R"({"type": "Cage8Arrow", "direction": [0.7, 0.7]})", "Cage8Arrow.direction", "is not up (0, 1), down"},
+        {R"({"type": "Cage8Arrow", "index": 4})", "Cage8Arrow.index", "4 is outside the grid's rows and columns 0..3"},
+        {R"({"type": "Cage8Circle", "circleColors": ["#ff0000"]})", "Cage8Circle.circleColors", "a colour for red and one for green"},
     };
     game::LevelValidator validator;
     for (const auto& c : cases) {
