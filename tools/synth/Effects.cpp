@@ -397,6 +397,37 @@ Sound RemoteBeep() {
     Osc a;
     auto s = Render(0.12f, [&](float t) { return a.Triangle(1320.0f) * Adsr{0.003f, 0.03f, 0.5f, 0.04f}.At(t, 0.07f); });
     return {"remote_beep", 1, s};
+
+// The hedgehog's call: two quick snuffly squeaks, high and thin.
+Sound HedgehogSqueak() {
+    Osc voice;
+    Rng rng(97);
+    Svf bp;
+    bp.Set(2600.0f, 1.8f);
+    auto s = Render(0.42f, [&](float t) {
+        const float local = t < 0.2f ? t : t - 0.2f;
+        const float f = 1500.0f + 700.0f * std::sin(kPi * std::min(1.0f, local / 0.14f));
+        const float squeak = voice.Sine(f) * Adsr{0.01f, 0.04f, 0.6f, 0.06f}.At(local, 0.09f);
+        const float sniff = bp.Band(rng.Bipolar()) * Percussive(local, 0.005f, 0.03f);
+        return 0.7f * squeak + 0.5f * sniff;
+    });
+    AddReverb(s, 0.1f, 0.2f);
+    return {"hedgehog_squeak", 1, s};
+}
+
+// A heavy wooden door swinging open: a low creak that rises, then a soft bump.
+Sound GateCreak() {
+    Osc saw, knock;
+    Svf bp;
+    bp.Set(700.0f, 3.0f);
+    auto s = Render(0.9f, [&](float t) {
+        const float f = 90.0f + 60.0f * std::min(1.0f, t / 0.7f) + 8.0f * std::sin(kTwoPi * 13.0f * t);
+        const float creak = bp.Band(saw.Saw(f)) * Adsr{0.05f, 0.2f, 0.7f, 0.2f}.At(t, 0.65f);
+        const float bump = knock.Sine(110.0f) * Percussive(t - 0.72f, 0.002f, 0.06f);
+        return 1.4f * creak + 0.6f * bump;
+    });
+    AddReverb(s, 0.15f, 0.25f);
+    return {"gate_creak", 1, s};
 }
 
 // ---- the light box, the cubes lift and the elephant calf ----
@@ -531,6 +562,8 @@ std::vector<Sound> MakeEffects() {
     out.push_back(BoardRestart());
     out.push_back(LineStep());
     out.push_back(CubCall());
+    out.push_back(HedgehogSqueak());
+    out.push_back(GateCreak());
     out.push_back(Splash());
     out.push_back(WaterPour());
     out.push_back(TowerBell("bell_low", 67));   // G4

@@ -20,6 +20,17 @@ void TutorialStepLockMinigame::StartStep() {
     _started = false;
     _current.Reset();
     auto* activator = _lockMinigame.Get();
+    // A lesson that follows the tap opening the lock starts before the lock is in play (it starts
+    // once the camera has arrived): it begins when the lock does.
+    if (activator && !activator->IsFinished() && !activator->PuzzleInstance()) {
+        _opened.Listen(activator, activator->OnStart, this, [this] { Begin(); });
+        return;
+    }
+    Begin();
+}
+
+void TutorialStepLockMinigame::Begin() {
+    auto* activator = _lockMinigame.Get();
     auto* lock = activator ? dynamic_cast<LockPuzzle*>(activator->PuzzleInstance()) : nullptr;
     if (!lock || lock->PuzzleItems().empty()) {
         engine::Log::Warning("Tutorial step {}: _lockMinigame: no playable lock to teach, skipped", gameObject()->Path());
@@ -103,6 +114,7 @@ bool TutorialStepLockMinigame::CanClickPuzzleItem(const Puzzles::Common::BasePuz
 }
 
 void TutorialStepLockMinigame::OnEndStep() {
+    _opened.Reset();
     engine::StopRoutine(_startRoutine);
     _completed.Reset();
     _currentChanged.Reset();

@@ -48,6 +48,8 @@ public:
 
 protected:
     void OnEndStep() override;
+    /// Sets the lesson up on the lock in play.
+    void Begin();
     engine::Routine StartLater();
     void NextMove();
     void Point(const Puzzles::Common::PuzzleItem* item, size_t index);
@@ -59,6 +61,7 @@ protected:
     engine::Ref<Puzzles::Common::PuzzleItem> _current;
     bool _started = false;
     TutorialSteps::SceneListener _completed;
+    TutorialSteps::SceneListener _opened;  ///< the lock coming into play, when the lesson came first
     engine::Subscription _currentChanged;
     std::vector<engine::Ref<engine::Collider>> _switchedOff;  ///< colliders the lesson turned off
     engine::RoutineHandle _startRoutine;

@@ -27,6 +27,21 @@ void TutorialStepHieroglyphMinigame::StartStep() {
     _currentStep = 0;
     _started = false;
     auto* activator = symbolsPuzzle.Get();
+    if (activator && activator->IsFinished()) {
+        CompleteStep();
+        return;
+    }
+    // A lesson that follows the tap opening the series starts before the overlay is up (it opens
+    // once the camera has arrived): it begins when the series does.
+    if (activator && !activator->PuzzleInstance()) {
+        _opened.Listen(activator, activator->OnStart, this, [this] { Begin(); });
+        return;
+    }
+    Begin();
+}
+
+void TutorialStepHieroglyphMinigame::Begin() {
+    auto* activator = symbolsPuzzle.Get();
     auto* puzzle = activator ? dynamic_cast<SymbolsPuzzle*>(activator->PuzzleInstance()) : nullptr;
     if (!puzzle || puzzle->Knobs().size() < 2 || puzzle->Targets().empty() || Count() == 0) {
         engine::Log::Warning("Tutorial step {}: symbolsPuzzle: no series of two knobs to teach, skipped", gameObject()->Path());
@@ -84,6 +99,7 @@ void TutorialStepHieroglyphMinigame::Update() {
 }
 
 void TutorialStepHieroglyphMinigame::OnEndStep() {
+    _opened.Reset();
     engine::StopRoutine(_startRoutine);
     HideHands();
     if (auto* puzzle = _puzzle.Get()) {

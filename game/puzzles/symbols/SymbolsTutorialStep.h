@@ -8,6 +8,7 @@
 #include "engine/routine/Routine.h"
 #include "game/level/TutorialStep.h"
 #include "game/puzzles/common/PuzzleActivator.h"
+#include "game/tutorial/StepSupport.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,6 +38,8 @@ public:
 protected:
     void Update() override;
     void OnEndStep() override;
+    /// Sets the lesson up on the open series.
+    void Begin();
     engine::Routine StartLater();
     void ShowInstruction(bool clockwise, bool lesserKnob);
     int Count() const;
@@ -47,6 +50,7 @@ protected:
     bool _started = false;
     bool _timerWasOn = false;
     engine::RoutineHandle _startRoutine;
+    TutorialSteps::SceneListener _opened;  ///< the series opening, when the lesson came first
 };
 
 }  // namespace game
