@@ -397,6 +397,7 @@ Sound RemoteBeep() {
     Osc a;
     auto s = Render(0.12f, [&](float t) { return a.Triangle(1320.0f) * Adsr{0.003f, 0.03f, 0.5f, 0.04f}.At(t, 0.07f); });
     return {"remote_beep", 1, s};
+}
 
 // The hedgehog's call: two quick snuffly squeaks, high and thin.
 Sound HedgehogSqueak() {
