@@ -34,7 +34,7 @@
 
 #include "BareLoop.h"
 #include "FrameFigures.h"
-#include "Level1Frames.h"
+#include "LevelFrames.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -275,5 +275,10 @@ BQ_FRAME_BENCH(BM_Frame);
 BQ_FRAME_BENCH(BM_FrameMoving);
 BQ_FRAME_BENCH(BM_Frame3DOnly);
 BQ_FRAME_BENCH(BM_FrameBareJob);
-// Last: it starts the whole game, whose managers outlive the case.
-BENCHMARK(bench::BM_Level1Frame)->ArgName("quality")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+// Last: they start the whole game, whose managers outlive the case. Level1 first, so the other
+// levels' frames have it to compare with.
+BENCHMARK(bench::BM_LevelFrame)->ArgNames({"level", "quality"})->ArgsProduct({{1, 2, 3}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(bench::BM_LevelLoad)->ArgName("level")->DenseRange(1, 3)->Iterations(5)->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(bench::BM_MiniGameLogic)->ArgName("game")->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,166 @@
+// The levels' own costs inside the running game: loading a level's scene, and the game's logic
+// (the runtime's tick, nothing drawn) a frame with each of its mini-games open while a finger
+// drags over it and lifts, counting heap allocations with this binary's own operator new. A
+// mini-game's frame must make none.
+#include "LevelFrames.h"
+
+#include "FrameFigures.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Gpu.h"
+#include "engine/scene/SceneManager.h"
+#include "game/puzzles/common/Puzzle.h"
+#include "game/puzzles/common/PuzzleActivator.h"
+#include "game/puzzles/common/PuzzlesController.h"
+
+#include "bench/CountAllocations.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Each level's mini-games, by the name of their activator in the level's scene; first each level
+// with none open, the same hand moving its camera: the game's share of a frame, which the
+// mini-games' figures are taken from (the level's HUD, camera and managers tick under them).
+struct LevelGame {
+    int level;
+    const char* activator;  ///< null: no mini-game open
+};
+const LevelGame kGames[] = {
+    {2, nullptr}, {3, nullptr},
+    {2, "ArrowActivator"}, {2, "RouteActivator"}, {2, "CardsActivator"},
+    {3, "CubesActivator"}, {3, "LensActivator"},
+};
+
+// Frame n of a player's hand: a finger down at the centre, a circle dragged over the board for a
+// second, lifted for a quarter of one, and down again.
+void Hand(int frame) {
+    const int phase = frame % 75;
+    const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+    const float a = 0.1f * float(frame);
+    const engine::Vector2 at{w * 0.5f + 0.2f * h * std::cos(a), h * 0.5f + 0.2f * h * std::sin(a)};
+    if (phase == 0) engine::Input::InjectTouch(0, engine::TouchPhase::Began, at);
+    else if (phase < 60) engine::Input::InjectTouch(0, engine::TouchPhase::Moved, at);
+    else if (phase == 60) engine::Input::InjectTouch(0, engine::TouchPhase::Ended, at);
+}
+
+// The first object of that name in the active scene, active or not.
+engine::GameObject* FindNamed(engine::Transform* t, const std::string& name) {
+    if (t->gameObject()->Name() == name) return t->gameObject();
+    for (engine::Transform* child : t->Children())
+        if (engine::GameObject* found = FindNamed(child, name)) return found;
+    return nullptr;
+}
+
+engine::GameObject* FindNamed(const std::string& name) {
+    for (engine::GameObject* root : engine::Runtime::Get().ActiveScene()->RootObjects())
+        if (engine::GameObject* found = FindNamed(root->transform(), name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+// The level's scene loaded from within the running game (started into Level1) and its first
+// tick (every object's wake-up and start): the game's own work, no fade or loading screen. The
+// first load of the process is reported apart (firstLoadMs); later ones find files and meshes
+// already cached.
+void BM_LevelLoad(benchmark::State& state) {
+    const std::string level = LevelName(state.range(0));
+    if (!StartGameInto(state, "Level1")) return;
+    double firstMs = -1, firstCpuMs = 0, firstDrawMs = -1, cpu = 0;
+    for (auto _ : state) {
+        const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const auto start = Clock::now();
+        std::string error;
+        if (!engine::SceneManager::LoadScene(level, &error)) {
+            state.SkipWithError((level + " does not load: " + error).c_str());
+            return;
+        }
+        engine::Runtime::Get().Tick(1.0f / 60.0f);
+        const double ms = MsSince(start), cpuMs = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1000.0;
+        state.SetIterationTime(ms / 1000.0);
+        cpu += cpuMs;
+        if (firstMs < 0) firstMs = ms, firstCpuMs = cpuMs;
+        state.PauseTiming();
+        const auto drawn = Clock::now();
+        GameFrame();  // drawn once, as the game would, before the next load (uploads meshes)
+        if (firstDrawMs < 0) firstDrawMs = MsSince(drawn);
+        state.ResumeTiming();
+    }
+    state.counters["firstLoadMs"] = firstMs;
+    state.counters["firstLoadCpuMs"] = firstCpuMs;
+    state.counters["firstDrawMs"] = firstDrawMs;
+    state.counters["cpuMsPerLoad"] = cpu / double(state.iterations());
+    state.SetLabel(level);
+}
+
+// range(0): the index in kGames.
+void BM_MiniGameLogic(benchmark::State& state) {
+    const LevelGame& game = kGames[state.range(0)];
+    const std::string level = LevelName(game.level);
+    if (!StartGameInto(state, level)) return;
+    for (int i = 0; i < 120; ++i) GameFrame();  // the level's fades settle
+    auto* controller = Puzzles::Common::PuzzlesController::Instance();
+    if (game.activator) {
+        auto* holder = FindNamed(game.activator);
+        auto* activator = holder ? holder->GetComponent<Puzzles::Common::PuzzleActivator>() : nullptr;
+        if (!activator || !controller) {
+            state.SkipWithError((level + " has no " + game.activator + " or no puzzle controller").c_str());
+            return;
+        }
+        controller->ShowPuzzle(activator);
+    }
+    for (int i = 0; i < 120; ++i) GameFrame();  // the board opens
+    int frame = 0;
+    for (; frame < 600; ++frame) {  // warm: every pool and buffer has its size
+        Hand(frame);
+        engine::Runtime::Get().Tick(1.0f / 60.0f);
+    }
+    const uint64_t before = Allocations();
+    std::vector<double> ms;
+    ms.reserve(1 << 16);
+    for (auto _ : state) {
+        Hand(frame++);
+        const auto start = Clock::now();
+        engine::Runtime::Get().Tick(1.0f / 60.0f);
+        ms.push_back(MsSince(start));
+        if (ms.size() == ms.capacity()) ms.clear();
+    }
+    const double allocs = double(Allocations() - before) / double(state.iterations());
+    state.counters["allocs_per_frame"] = allocs;
+    static std::map<int, double> levelAllocs;  // per level, with no mini-game open
+    if (!game.activator) levelAllocs[game.level] = allocs;
+    const double share = allocs - (levelAllocs.count(game.level) ? levelAllocs[game.level] : 0.0);
+    if (game.activator) state.counters["game_allocs_per_frame"] = share;
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) state.counters["logicP95Ms"] = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
+    state.SetLabel(level + " " + (game.activator ? game.activator : "(no mini-game)"));
+    if (!game.activator) return;
+    if (!controller->ActivePuzzle()) state.SkipWithError("the mini-game closed while timed: its frame is no longer play");
+    else if (share > 0.0)
+        state.SkipWithError((game.activator + std::string(": a frame with the mini-game open allocated (") +
+                             std::to_string(share) + " a frame more than the level's, logic mean " +
+                             std::to_string(ms.empty() ? 0.0 : std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size())) + " ms)")
+                                .c_str());
+}
+
+}  // namespace bench
