@@ -15,6 +15,7 @@
 #include "engine/render/Window.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
+#include "game/level/CinematicScene.h"
 #include "game/level/Level.h"
 #include "game/persistence/JsonLoader.h"
 #include "game/startup/GameInitializer.h"
@@ -87,11 +88,17 @@ bool StartGameInto(benchmark::State& state, const std::string& level) {
     return true;
 }
 
+void SettleIntoPlay() {
+    // An opening cut-scene (Level2's, Level3's) plays out first: the frames to time are play's.
+    for (int i = 0; i < 60 * 60 && game::CinematicScene::Running(); ++i) GameFrame();
+    for (int i = 0; i < 120; ++i) GameFrame();  // the level's fades and the HUD settle
+}
+
 void BM_LevelFrame(benchmark::State& state) {
     const std::string level = LevelName(state.range(0));
     if (!StartGameInto(state, level)) return;
     engine::Quality::Set(int(state.range(1)));
-    for (int i = 0; i < 120; ++i) GameFrame();  // the level's fades and the HUD settle
+    SettleIntoPlay();
     // To tell the interface's share from the scene's: every canvas or every camera switched off.
     if (std::getenv("BQ_BENCH_LEVEL_NO_UI"))
         for (auto* c : engine::ui::Canvas::ActiveRootCanvases()) c->SetEnabled(false);

@@ -16,6 +16,8 @@ inline std::string LevelName(int64_t number) { return "Level" + std::to_string(n
 // Opens the hidden 1280x720 window once and starts the real game from its start scene into the
 // level, at the game's own pace. False (the state skipped with the reason) if it never gets there.
 bool StartGameInto(benchmark::State& state, const std::string& level);
+// Frames until the level's opening cut-scene is over and its HUD has settled.
+void SettleIntoPlay();
 // One frame of the game: the runtime's tick, then the draw, the copy to the window and the swap.
 void GameFrame();
 

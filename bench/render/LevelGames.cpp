@@ -118,7 +118,7 @@ void BM_MiniGameLogic(benchmark::State& state) {
     const LevelGame& game = kGames[state.range(0)];
     const std::string level = LevelName(game.level);
     if (!StartGameInto(state, level)) return;
-    for (int i = 0; i < 120; ++i) GameFrame();  // the level's fades settle
+    SettleIntoPlay();
     auto* controller = Puzzles::Common::PuzzlesController::Instance();
     if (game.activator) {
         auto* holder = FindNamed(game.activator);
