@@ -509,6 +509,32 @@ Sound LatchSlide() {
     return {"latch_slide", 1, s};
 }
 
+// The hatchling's peep: two quick high chirps, the second a little higher.
+Sound TurtlePeep() {
+    Osc voice, vib;
+    auto s = Render(0.42f, [&](float t) {
+        const float second = t >= 0.2f ? 1.0f : 0.0f;
+        const float local = t - 0.2f * second;
+        const float f = (1250.0f + 250.0f * second) * (1.0f + 0.25f * std::min(1.0f, local / 0.12f)) + 30.0f * vib.Sine(18.0f);
+        return voice.Sine(f) * Adsr{0.01f, 0.05f, 0.6f, 0.06f}.At(local, 0.1f);
+    });
+    AddReverb(s, 0.12f, 0.25f);
+    return {"turtle_peep", 1, s};
+}
+
+// A spade in sand: a soft crunch of low noise that slides away.
+Sound SandDig() {
+    Rng rng(97);
+    Svf bp, lp;
+    auto s = Render(0.45f, [&](float t) {
+        bp.Set(700.0f + 900.0f * std::exp(-t / 0.15f), 0.7f);
+        lp.Set(2400.0f, 0.7f);
+        const float grain = 0.6f + 0.4f * std::sin(kTwoPi * 41.0f * t) * std::sin(kTwoPi * 13.0f * t);
+        return lp.Low(bp.Band(rng.Bipolar())) * grain * Adsr{0.01f, 0.12f, 0.5f, 0.2f}.At(t, 0.2f);
+    });
+    return {"sand_dig", 1, s};
+}
+
 }  // namespace
 
 // Water poured from a vessel: a band of noise that swells and settles, with small bubbles.
@@ -573,6 +599,8 @@ std::vector<Sound> MakeEffects() {
     out.push_back(RemoteBeep());
     for (auto make : {MirrorSlide, MirrorSet, LightOn, CrateSlide, LiftMove, ElephantCall}) out.push_back(make());
     out.push_back(LatchSlide());
+    out.push_back(TurtlePeep());
+    out.push_back(SandDig());
     for (auto& s : out) {
         // The drag loop must stay seamless, so only one-off sounds get edge fades.
         if (s.name != "drag") FadeEdges(s.samples, 1, 0.001f, 0.02f);
