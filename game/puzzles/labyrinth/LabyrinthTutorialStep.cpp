@@ -76,12 +76,15 @@ void TutorialStepLabyrinthMinigame::ShowTurn(float angle, float target) {
         _handShown = false;
         return;
     }
-    // Shown already from about here: the hand keeps its loop.
-    if (_handShown && _shownTarget == target && std::abs(Wrap(angle - _shownFrom)) < 2.0f) return;
     auto* activator = _puzzleActivator.Get();
     auto* maze = activator ? dynamic_cast<LabyrinthPuzzle*>(activator->PuzzleInstance()) : nullptr;
     engine::Transform* board = maze ? maze->Maze() : nullptr;
     if (!board) return;
+    // Shown already from about here, with the camera where it was: the hand keeps its loop.
+    const engine::Vector3 centre = TutorialSteps::ScreenPositionOf(board->Position());
+    if (_handShown && _shownTarget == target && std::abs(Wrap(angle - _shownFrom)) < 2.0f &&
+        glm::distance(centre, _shownCentre) < 4.0f)
+        return;
     // A point near the maze's top edge, carried round with it: the maze follows the finger.
     constexpr float kRadius = 560.0f;
     const int steps = std::max(2, static_cast<int>(std::abs(turn) / 3.0f) + 1);
@@ -97,6 +100,7 @@ void TutorialStepLabyrinthMinigame::ShowTurn(float angle, float target) {
     _handShown = true;
     _shownFrom = angle;
     _shownTarget = target;
+    _shownCentre = centre;
 }
 
 void TutorialStepLabyrinthMinigame::ShowWay(bool show) {

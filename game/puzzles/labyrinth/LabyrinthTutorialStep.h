@@ -52,6 +52,7 @@ protected:
     int _dot = 0;
     bool _handShown = false;
     float _shownFrom = 0.0f, _shownTarget = 0.0f;
+    engine::Vector3 _shownCentre{0.0f};  ///< where the maze was on screen (the camera may still fly)
 };
 
 }  // namespace game

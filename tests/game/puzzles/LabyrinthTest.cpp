@@ -144,3 +144,32 @@ TEST_F(LabyrinthPlay, TheLessonShowsTheWayUntilTheBallIsIn) {
     EXPECT_FALSE(TutorialManager::Instance()->IsTutorialActive());
     EXPECT_FALSE(path->ActiveSelf() || picture->ActiveSelf());
 }
+
+TEST_F(LabyrinthPlay, TheLessonFollowsTheBallAlongTheWayAndItsAnglesAreCheckedAgainstTheDots) {
+    Physics2D::SetGravity({0.0f, 0.0f});
+    for (float y : {610.0f, 300.0f, 0.0f}) GameObject::Create("Dot", path->transform())->transform()->SetLocalPosition({0, y, 0});
+    auto* lessonRoot = GameObject::Create("Lesson");
+    auto* step = GameObject::Create("Maze", lessonRoot->transform())->AddComponent<TutorialStepLabyrinthMinigame>();
+    step->_puzzleActivator.Reset(act);
+    step->WayAngles = {-10.0f, 20.0f, 0.0f};
+    TutorialManager::Instance()->StartTutorial(lessonRoot->AddComponent<Tutorial>());
+    EXPECT_EQ(step->ReachedDot(), 0);
+    // A dot passed over counts: the ball comes to the last one at once.
+    ball->transform()->SetLocalPosition({0, 20, 0});
+    Seconds(0.1f);
+    EXPECT_EQ(step->ReachedDot(), 2);
+    ball->transform()->SetLocalPosition({0, 300, 0});
+    Seconds(0.1f);
+    EXPECT_EQ(step->ReachedDot(), 2) << "the way never goes back but to the start";
+    ball->transform()->SetLocalPosition({0, 600, 0});
+    Seconds(0.1f);
+    EXPECT_EQ(step->ReachedDot(), 0) << "back at the start, the way begins again";
+
+    std::vector<FieldProblem> problems;
+    step->CheckFields(problems);
+    EXPECT_TRUE(problems.empty());
+    step->WayAngles.pop_back();
+    step->CheckFields(problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].key, "TutorialStepLabyrinthMinigame.WayAngles");
+}
