@@ -203,6 +203,10 @@ void SoundManager::PlayIfAny(const std::string& clipName) {
     if (SoundManager* manager = Instance()) manager->PlaySound(clipName, 0.0f, 1.0f);
 }
 
+void SoundManager::PlayIfAny(const ClipPtr& clip) {
+    if (SoundManager* manager = Instance(); manager && clip) manager->PlaySound(clip, 0.0f, 1.0f);
+}
+
 void SoundManager::PlayButtonClick() {
     if (!_soundOn || _buttonClickSounds.empty()) return;
     const int pick = engine::Random::Range(0, int(_buttonClickSounds.size()));

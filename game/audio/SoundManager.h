@@ -64,6 +64,8 @@ public:
     /// The named sound through the run's manager; nothing for an empty name or without a manager
     /// (interface code that must also work where no sound is set up).
     static void PlayIfAny(const std::string& clipName);
+    /// The clip once through the run's manager; nothing for an absent clip or manager.
+    static void PlayIfAny(const ClipPtr& clip);
 
     /// Changes the music to the first clip of _persistentSounds with that name.
     void PlayMusic(const std::string& clipName);

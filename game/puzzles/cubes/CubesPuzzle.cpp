@@ -19,11 +19,6 @@ using Puzzles::Common::PuzzleState;
 
 namespace {
 
-void Play(const std::shared_ptr<engine::AudioClip>& clip) {
-    if (!clip) return;
-    if (auto* sound = SoundManager::Instance()) sound->PlaySound(clip, 0.0f, 1.0f);
-}
-
 bool IsFieldCell(CubesCellType t) { return t == CubesCellType::FieldLeftCell || t == CubesCellType::FieldRightCell; }
 
 }  // namespace
@@ -217,7 +212,7 @@ bool CubesPuzzle::ReadStart(const Puzzles::Common::ProblemSink& problem) const {
 void CubesPuzzle::Awake() {
     _broken = !ReadStart(Puzzles::Common::LogLayoutProblem);
     if (_broken) return;
-    if (auto* lift = _field->Slider()) lift->OnLevelChanged.Add(this, [this](CubesPuzzleSlider*) { Play(_liftSound); });
+    if (auto* lift = _field->Slider()) lift->OnLevelChanged.Add(this, [this](CubesPuzzleSlider*) { SoundManager::PlayIfAny(_liftSound); });
     for (auto& ref : _cubes) {
         CubesPuzzleItem* cube = ref.Get();
         cube->SetParentCell(cube->transform()->Parent()->gameObject()->GetComponent<CubesPuzzleCell>());
@@ -279,7 +274,7 @@ void CubesPuzzle::CubeDragEnd(CubesPuzzleItem* cube) {
         cube->SetParentCell(cube->ParentCell());  // back onto its own cell
     } else {
         cube->SetParentCell(_field->CellAt(to));
-        Play(_dropSound);
+        SoundManager::PlayIfAny(_dropSound);
     }
     const engine::Vector3 cell = cube->ParentCell()->transform()->Position();
     cube->_movingRect = {cell.x - _itemMoveTolerance.x, cell.y - _itemMoveTolerance.y, cell.x + _itemMoveTolerance.x,

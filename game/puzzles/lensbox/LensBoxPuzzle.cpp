@@ -23,11 +23,6 @@ namespace {
 
 engine::Vector2 Xy(const engine::Vector3& v) { return {v.x, v.y}; }
 
-void Play(const std::shared_ptr<engine::AudioClip>& clip) {
-    if (!clip) return;
-    if (auto* sound = SoundManager::Instance()) sound->PlaySound(clip, 0.0f, 1.0f);
-}
-
 LensBoxHit CastLive(engine::Vector2 origin, engine::Vector2 dir) {
     LensBoxHit out;
     const engine::RaycastHit2D hit = engine::Physics2D::Raycast(origin, dir);
@@ -265,19 +260,19 @@ void LensBoxPuzzle::HandlePuzzleComplete(int target) {
         }
     _announcing = target;
     Vibration::Trigger();
-    Play(_completeSound);
+    SoundManager::PlayIfAny(_completeSound);
     _state = PuzzleState::Completed;
     InvokeChangeStateEvent();
 }
 
 void LensBoxPuzzle::MirrorGrabbed(LensBoxMirror*) {
     Vibration::TriggerSoft();
-    Play(_grabSound);
+    SoundManager::PlayIfAny(_grabSound);
 }
 
 void LensBoxPuzzle::MirrorReleased(LensBoxMirror* mirror) {
     Vibration::Trigger();
-    Play(_releaseSound);
+    SoundManager::PlayIfAny(_releaseSound);
     if (!Puzzles::Common::IsTutorialActive()) return;
     for (auto* manager : gameObject()->GetComponentsInChildren<Puzzles::Common::PuzzleHintManager>(false)) {
         const Puzzles::Common::PuzzleHint* hint = manager->CurrentHint();

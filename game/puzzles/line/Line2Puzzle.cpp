@@ -20,9 +20,6 @@ using Puzzles::Common::PuzzleState;
 namespace {
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-void PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
-    if (auto* sound = SoundManager::Instance(); sound && clip) sound->PlaySound(clip, 0.0f, 1.0f);
-}
 void Show(const engine::Ref<engine::ui::Image>& image, bool on) {
     if (auto* i = image.Get()) i->gameObject()->SetActive(on);
 }
@@ -169,7 +166,7 @@ void Line2Puzzle::TryGo(Line2Cell* destination) {
 void Line2Puzzle::ChangePos(Line2Cell* destination) {
     Line2Cell* current = _currentCell.Get();
     Vibration::TriggerSoft();
-    PlayClip(_stepSound);
+    SoundManager::PlayIfAny(_stepSound);
     current->ShowSegment(destination->BoardPosition() - current->BoardPosition());
     // The arriving half too, so the drawn path has no gap at the cells' edges.
     destination->ShowSegment(current->BoardPosition() - destination->BoardPosition());
@@ -193,11 +190,11 @@ void Line2Puzzle::Finish() {
         }
     auto resetLater = [this] { StartOutcomeWait(_waitBeforeRestart, [this] { ResetBoard(); }); };
     if (unchecked > 0) {
-        PlayClip(_failedSound);
+        SoundManager::PlayIfAny(_failedSound);
         resetLater();
         return;
     }
-    PlayClip(_completeSound);
+    SoundManager::PlayIfAny(_completeSound);
     _isCompleting = true;  // back and hint wait for the announcement
     StartOutcomeWait(kCompleteDelay, [this, resetLater] {
         SetState(PuzzleState::Completed);

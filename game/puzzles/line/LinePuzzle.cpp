@@ -19,9 +19,6 @@ using Puzzles::Common::ProblemSink;
 using Puzzles::Common::PuzzleState;
 
 namespace {
-void PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
-    if (auto* sound = SoundManager::Instance(); sound && clip) sound->PlaySound(clip, 0.0f, 1.0f);
-}
 void EnableInventoryButton() {
     auto& hud = Puzzles::Common::PuzzleHud();
     if (hud.enableInventoryButton) hud.enableInventoryButton(true);
@@ -189,7 +186,7 @@ void LinePuzzle::HandlePuzzleItemHover(LinePuzzleItem* item) {
     _prevItem.Reset(item);
     if (auto* pointer = _linePointer.Get()) pointer->Move(item->transform()->Position());
     item->SetState(1);
-    PlayClip(_stepSound);
+    SoundManager::PlayIfAny(_stepSound);
     RecordHintStep(item, nullptr);  // authors' --record-hints only
     item->onPlaced.Invoke();
     Evaluate(false);
@@ -206,7 +203,7 @@ void LinePuzzle::Evaluate(bool finished) {
     if (result == _state) return;
     _started = false;
     SetState(result);
-    if (result == PuzzleState::Failed) PlayClip(_failedSound);
+    if (result == PuzzleState::Failed) SoundManager::PlayIfAny(_failedSound);
     if (result != PuzzleState::Undefined) Finish();
 }
 

@@ -21,12 +21,6 @@ namespace game {
 using Puzzles::Common::ProblemSink;
 using Puzzles::Common::PuzzleState;
 
-namespace {
-void PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
-    if (auto* sound = SoundManager::Instance(); sound && clip) sound->PlaySound(clip, 0.0f, 1.0f);
-}
-}  // namespace
-
 // ---- pieces ----
 
 engine::ui::Image* MahjongItem::Picture() const {
@@ -191,7 +185,7 @@ void MahjongPuzzle::CardFlipped(MahjongCard* card) {
     if (flipedCards.size() >= 2) FlipAllCardsBack();
     flipedCards.push_back(card);
     Vibration::Trigger();
-    PlayClip(cardFlipSound);
+    SoundManager::PlayIfAny(cardFlipSound);
     SetInputBlocking(true);
     card->Turn();
     RecordHintStep(card, nullptr);  // authors' --record-hints only
@@ -213,7 +207,7 @@ void MahjongPuzzle::MatchCheck() {
 }
 
 void MahjongPuzzle::Match(MahjongCard* a, MahjongCard* b) {
-    PlayClip(_pairSound);
+    SoundManager::PlayIfAny(_pairSound);
     a->isActive = b->isActive = false;
     a->isPlaced = b->isPlaced = true;  // a lesson playing the pairs back passes them over
     a->Vanish(_scalingTime, nullptr);
@@ -221,7 +215,7 @@ void MahjongPuzzle::Match(MahjongCard* a, MahjongCard* b) {
 }
 
 void MahjongPuzzle::Mismatch() {
-    PlayClip(_loseHeartSound);
+    SoundManager::PlayIfAny(_loseHeartSound);
     UpdateActiveHearts();
     if (!activeHearts.empty()) {
         MahjongHeart* heart = activeHearts.back();
@@ -253,7 +247,7 @@ void MahjongPuzzle::StateCheck() {
 void MahjongPuzzle::Restart() {
     Puzzle::Restart();
     if (_layout.broken) return;
-    PlayClip(_restartSound);
+    SoundManager::PlayIfAny(_restartSound);
     for (MahjongCard* card : _layout.cards) {
         card->StopTurning();
         if (auto* picture = card->Picture()) picture->SetEnabled(true);
