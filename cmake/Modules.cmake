@@ -1,8 +1,12 @@
 # bq_module(NAME engine_core SOURCES a.cpp b.cpp PUBLIC_DEPS x y PRIVATE_DEPS z)
-# One static library per folder; a wrong dependency arrow becomes a link error.
+# One static library per folder (shared with BQ_SHARED_MODULES); a wrong dependency arrow becomes a link error.
 function(bq_module)
   cmake_parse_arguments(M "" "NAME" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${M_NAME} STATIC ${M_SOURCES})
+  if(BQ_SHARED_MODULES)
+    add_library(${M_NAME} SHARED ${M_SOURCES})
+  else()
+    add_library(${M_NAME} STATIC ${M_SOURCES})
+  endif()
   target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${M_NAME} PUBLIC ${M_PUBLIC_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
