@@ -2,11 +2,13 @@
 # Peak memory of a windowed run through each level: the game opened in a window (offscreen GL
 # unless SDL_VIDEODRIVER says otherwise) and played to the level's end by its hint bot, from
 # fresh data. Prints each level's maximum resident set and its ratio against Level1's.
-#   bench/level/peak_memory.sh [build-dir] [level...]     (default: build-bench Level1 Level2 Level3)
+#   bench/level/peak_memory.sh [build-dir] [level...]
+# Default: build-bench and every content/scenes/LevelN.json, Level1 first.
 set -eu
 build=${1:-build-bench}
 [ $# -gt 0 ] && shift
-levels=${*:-Level1 Level2 Level3}
+here=$(cd "$(dirname "$0")/../.." && pwd)
+levels=${*:-$(ls "$here/content/scenes" | sed -n 's/^\(Level[0-9][0-9]*\)\.json$/\1/p' | sort -V)}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

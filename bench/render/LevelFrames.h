@@ -6,7 +6,9 @@
 // BQ_BENCH_LEVEL_SCREENSHOT=prefix saves each case's last frame as prefix<Level>.png.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -25,8 +27,12 @@ void GameFrame();
 void BM_LevelFrame(benchmark::State& state);
 // range(0): the level's number (its scene loaded from within the game, started into Level1).
 void BM_LevelLoad(benchmark::State& state);
-// range(0): Level2 and Level3 with no mini-game open, then each of their mini-games open
-// (their order in LevelGames.cpp).
+// range(0): the index of a line of the table in LevelGames.cpp: a level with no mini-game open,
+// or one of its mini-games open.
 void BM_MiniGameLogic(benchmark::State& state);
+
+// The levels of that table, in its order (Level1 first), and the number of its lines.
+std::vector<int64_t> LevelNumbers();
+int64_t MiniGameCaseCount();
 
 }  // namespace bench

@@ -1,7 +1,7 @@
 // The levels' own costs inside the running game: loading a level's scene, and the game's logic
 // (the runtime's tick, nothing drawn) a frame with each of its mini-games open while a finger
 // drags over it and lifts, counting heap allocations with this binary's own operator new. A
-// mini-game's frame must make none.
+// level's frame under a moving finger must make none, with or without a mini-game open.
 #include "LevelFrames.h"
 
 #include "FrameFigures.h"
@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <numeric>
 #include <string>
@@ -38,17 +39,31 @@ double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Each level's mini-games, by the name of their activator in the level's scene; first each level
-// with none open, the same hand moving its camera: the game's share of a frame, which the
-// mini-games' figures are taken from (the level's HUD, camera and managers tick under them).
+// The levels the level cases run and each level's mini-games, one line each: a level's line
+// (no activator) first, then its mini-games by the name of their activator in its scene. Level1
+// comes first: the other levels' frames are compared with its own. A level alone has the same
+// hand moving its camera: the game's share of a frame, which its mini-games' figures are taken
+// from (the level's HUD, camera and managers tick under them).
 struct LevelGame {
     int level;
-    const char* activator;  ///< null: no mini-game open
+    const char* activator;  ///< null: the level alone, no mini-game open
 };
 const LevelGame kGames[] = {
-    {2, nullptr}, {3, nullptr},
-    {2, "ArrowActivator"}, {2, "RouteActivator"}, {2, "CardsActivator"},
-    {3, "CubesActivator"}, {3, "LensActivator"},
+    {1, nullptr},
+    {1, "HexActivator"},
+    {2, nullptr},
+    {2, "ArrowActivator"},
+    {2, "RouteActivator"},
+    {2, "CardsActivator"},
+    {3, nullptr},
+    {3, "CubesActivator"},
+    {3, "LensActivator"},
+    {4, nullptr},
+    {4, "LabyrinthActivator"},
+    {4, "VesselsActivator"},
+    {5, nullptr},
+    {5, "SymbolsActivator"},
+    {5, "LockActivator"},
 };
 
 // Frame n of a player's hand: a finger down at the centre, a circle dragged over the board for a
@@ -78,6 +93,15 @@ engine::GameObject* FindNamed(const std::string& name) {
 }
 
 }  // namespace
+
+std::vector<int64_t> LevelNumbers() {
+    std::vector<int64_t> levels;
+    for (const LevelGame& game : kGames)
+        if (!game.activator) levels.push_back(game.level);
+    return levels;
+}
+
+int64_t MiniGameCaseCount() { return int64_t(std::size(kGames)); }
 
 // The level's scene loaded from within the running game (started into Level1) and its first
 // tick (every object's wake-up and start): the game's own work, no fade or loading screen. The
@@ -135,6 +159,16 @@ void BM_MiniGameLogic(benchmark::State& state) {
         Hand(frame);
         engine::Runtime::Get().Tick(1.0f / 60.0f);
     }
+    // BQ_BENCH_TRACE_ALLOCS=n: n frames' allocations (75 are one stroke of the hand), each with
+    // its call stack, on stderr.
+    if (const char* trace = std::getenv("BQ_BENCH_TRACE_ALLOCS")) {
+        TraceAllocations(true);
+        for (int n = std::max(1, std::atoi(trace)); n > 0; --n) {
+            Hand(frame++);
+            engine::Runtime::Get().Tick(1.0f / 60.0f);
+        }
+        TraceAllocations(false);
+    }
     const uint64_t before = Allocations();
     std::vector<double> ms;
     ms.reserve(1 << 16);
@@ -151,15 +185,17 @@ void BM_MiniGameLogic(benchmark::State& state) {
     if (!game.activator) levelAllocs[game.level] = allocs;
     const double share = allocs - (levelAllocs.count(game.level) ? levelAllocs[game.level] : 0.0);
     if (game.activator) state.counters["game_allocs_per_frame"] = share;
+    const double mean = ms.empty() ? 0.0 : std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
+    state.counters["logicMeanMs"] = mean;
     std::sort(ms.begin(), ms.end());
     if (!ms.empty()) state.counters["logicP95Ms"] = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
+    const std::string what = game.activator ? std::string(game.activator) : std::string("the level alone");
     state.SetLabel(level + " " + (game.activator ? game.activator : "(no mini-game)"));
-    if (!game.activator) return;
-    if (!controller->ActivePuzzle()) state.SkipWithError("the mini-game closed while timed: its frame is no longer play");
-    else if (share > 0.0)
-        state.SkipWithError((game.activator + std::string(": a frame with the mini-game open allocated (") +
-                             std::to_string(share) + " a frame more than the level's, logic mean " +
-                             std::to_string(ms.empty() ? 0.0 : std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size())) + " ms)")
+    if (game.activator && !controller->ActivePuzzle())
+        state.SkipWithError("the mini-game closed while timed: its frame is no longer play");
+    else if (allocs > 0.0)  // neither the level under a moving finger nor a mini-game on it may allocate
+        state.SkipWithError((level + ", " + what + ": a frame allocated (" + std::to_string(allocs) + " a frame, " +
+                             std::to_string(share) + " more than the level alone; logic mean " + std::to_string(mean) + " ms)")
                                 .c_str());
 }
 

@@ -277,8 +277,8 @@ BQ_FRAME_BENCH(BM_Frame3DOnly);
 BQ_FRAME_BENCH(BM_FrameBareJob);
 // Last: they start the whole game, whose managers outlive the case. Level1 first, so the other
 // levels' frames have it to compare with.
-BENCHMARK(bench::BM_LevelFrame)->ArgNames({"level", "quality"})->ArgsProduct({{1, 2, 3}, {0, 1, 2}})
+BENCHMARK(bench::BM_LevelFrame)->ArgNames({"level", "quality"})->ArgsProduct({bench::LevelNumbers(), {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(bench::BM_LevelLoad)->ArgName("level")->DenseRange(1, 3)->Iterations(5)->Unit(benchmark::kMillisecond)
+BENCHMARK(bench::BM_LevelLoad)->ArgName("level")->ArgsProduct({bench::LevelNumbers()})->Iterations(5)->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK(bench::BM_MiniGameLogic)->ArgName("game")->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench::BM_MiniGameLogic)->ArgName("game")->DenseRange(0, bench::MiniGameCaseCount() - 1)->Unit(benchmark::kMicrosecond);
