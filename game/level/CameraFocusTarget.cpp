@@ -30,13 +30,27 @@ void CameraFocusTarget::TryBeginFocus() {
     auto* levelCamera = LevelCamera::Instance();
     auto* brain = levelCamera ? levelCamera->Blender() : nullptr;
     auto* cam = Camera.Get();
+    bool turningBack = false;
     if (brain && brain->IsBlending() && cam) {
-        if (brain->BlendOutgoingCamera() == cam || brain->BlendIncomingCamera() == cam) return;
-        if (!brain->BlendOutgoingCamera() &&
-            brain->BlendOutgoingDescription().find(cam->Description()) != std::string::npos)
-            return;
+        // Already flying in: the tap is answered by the flight under way.
+        if (brain->BlendIncomingCamera() == cam) return;
+        turningBack = brain->BlendOutgoingCamera() == cam ||
+                      (!brain->BlendOutgoingCamera() &&
+                       brain->BlendOutgoingDescription().find(cam->Description()) != std::string::npos);
+        // Flying out of this view to a focus nested inside it: it is still on the stack.
+        if (turningBack && IsOnFocusStack(*level)) return;
     }
+    // A tap on the view the camera is still leaving turns the camera back to it, from where the
+    // player left it, instead of being swallowed while the tap's lesson step moves on.
+    _keepPoseOnce = turningBack;
     level->Focus(this);
+    _keepPoseOnce = false;
+}
+
+bool CameraFocusTarget::IsOnFocusStack(const Level& level) const {
+    for (const auto& ref : level.CamerasFocusTarget())
+        if (ref.Get() == this) return true;
+    return false;
 }
 
 void CameraFocusTarget::SetTapSurfaces(bool enabled) {
@@ -49,7 +63,7 @@ void CameraFocusTarget::SetTapSurfaces(bool enabled) {
 
 void CameraFocusTarget::BeginFocus() {
     if (auto* cam = Camera.Get()) {
-        if (_initialized) {
+        if (_initialized && !_keepPoseOnce) {
             cam->transform()->SetPosition(_defaultCameraPos);
             cam->transform()->SetRotation(_defaultCameraRot);
             if (auto* rig = dynamic_cast<engine::OrbitalCamera*>(cam)) {

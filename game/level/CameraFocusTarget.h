@@ -15,6 +15,8 @@ class CameraBrain;
 
 namespace game {
 
+class Level;
+
 class CameraFocusTarget : public engine::Component {
 public:
     const char* TypeName() const override { return "CameraFocusTarget"; }
@@ -24,7 +26,8 @@ public:
 
     /// Records the camera's starting pose and switches the camera off (level start).
     void Initialize();
-    /// Focuses this target unless its camera is already part of a running blend.
+    /// Focuses this target unless the camera is already flying to it; a tap while the camera
+    /// still flies out of this view turns it back.
     void TryBeginFocus();
     /// Called by Level only.
     void BeginFocus();
@@ -44,6 +47,7 @@ public:
 private:
     void OnCameraUpdated(engine::CameraBrain* brain);
     void SetTapSurfaces(bool enabled);
+    bool IsOnFocusStack(const Level& level) const;
 
     engine::Vector3 _defaultCameraPos{0.0f};
     engine::Quaternion _defaultCameraRot{1.0f, 0.0f, 0.0f, 0.0f};
@@ -52,6 +56,7 @@ private:
     bool _initialized = false;
     bool _isFocused = false;
     bool _isFocusing = false;
+    bool _keepPoseOnce = false;  // set while TryBeginFocus turns the camera back to this view
     engine::Subscription _cameraUpdated;
 };
 

@@ -158,6 +158,36 @@ TEST_F(InteractTest, FocusArrivesAfterTheBlendAndNotAfterLeaving) {
     EXPECT_FALSE(InputManager::UIHovered());
 }
 
+TEST_F(InteractTest, TapOnTheViewBeingLeftTurnsTheCameraBack) {
+    GameObject::Create("Island")->AddComponent<VirtualCamera>()->SetPriority(10);
+    Frame();
+    auto* a = MakeTarget("A", true);
+    int focused = 0;
+    a->OnFocused.AddListener([&] { ++focused; });
+    a->TryBeginFocus();
+    Seconds(1.0f);
+    Transform* view = a->GetCamera()->transform();
+    view->SetPosition({1, 2, -4});  // the player orbited in the close-up
+
+    level->EndFocus();
+    Frame();
+    ASSERT_TRUE(cam->Blender()->IsBlending());
+    a->TryBeginFocus();
+    EXPECT_EQ(level->CurrentCameraFocusTarget(), a) << "the tap is taken, not swallowed";
+    EXPECT_EQ(view->Position(), Vector3(1, 2, -4)) << "back to where the player left the view";
+    Seconds(1.0f);
+    EXPECT_EQ(focused, 2);
+    EXPECT_TRUE(a->IsFocused());
+
+    // Flying out of A into a view nested inside it: A is still on the stack, nothing is pushed.
+    auto* b = MakeTarget("B", true);
+    b->TryBeginFocus();
+    Frame();
+    a->TryBeginFocus();
+    EXPECT_EQ(level->CamerasFocusTarget().size(), 2u);
+    EXPECT_EQ(level->CurrentCameraFocusTarget(), b);
+}
+
 TEST_F(InteractTest, PressDragReleasePairing) {
     V j;
     auto* go = GameObject::Create("Knob");
