@@ -28,7 +28,9 @@ void DragItemTarget::RegisterType() {
 
 void DragItemTarget::Awake() {
     _collider.Reset(GetComponent<engine::Collider>());
-    SetEnabled(Enabled);
+    // Switched off from the start, the collider goes off with it; switched on, the collider keeps
+    // what the file gave it, so a collider a scene switched off stays off until SetEnabled asks.
+    if (!Enabled) SetEnabled(false);
 }
 
 bool DragItemTarget::DragItem(const LevelInventory::Item& item) {

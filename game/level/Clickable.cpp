@@ -13,7 +13,9 @@ namespace game {
 
 void Clickable::Awake() {
     _collider.Reset(GetComponent<engine::Collider>());
-    SetEnabled(Enabled);
+    // Switched off from the start, the collider goes off with it; switched on, the collider keeps
+    // what the file gave it, so a collider a scene switched off stays off until SetEnabled asks.
+    if (!Enabled) SetEnabled(false);
 }
 
 void Clickable::SetEnabled(bool value) {

@@ -156,3 +156,47 @@ TEST_F(ContentValidationTest, NamesEveryValueTheLoaderSkipsOrTheComponentsRefuse
     AssetDatabase::Get().RemoveRoot(root.string());
     fs::remove_all(root);
 }
+
+// A collider switched off in the file, as a prefab instance's override too, stays off when the
+// object's Clickable wakes switched on; a Clickable or drop target switched off takes it along.
+TEST_F(ContentValidationTest, TapHandlersKeepAColliderTheFileSwitchedOff) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("bq-switches-" + std::to_string(::getpid()));
+    fs::create_directories(root / "scenes");
+    fs::create_directories(root / "props");
+    std::ofstream(root / "props" / "Spot.json")
+        << R"({"name": "Spot", "components": [{"type": "BoxCollider"}, {"type": "Clickable"}, {"type": "DragItemTarget"}]})";
+    std::ofstream(root / "scenes" / "Switches.json") << R"({"objects": [
+      {"name": "Plain", "prefab": "props/Spot", "transform": {"position": [-3, 0, 0]}},
+      {"name": "ColliderOff", "prefab": "props/Spot", "transform": {"position": [-1, 0, 0]},
+       "overrides": [{"path": "", "component": "BoxCollider", "enabled": false}]},
+      {"name": "ClickableOff", "prefab": "props/Spot", "transform": {"position": [1, 0, 0]},
+       "overrides": [{"path": "", "component": "Clickable", "Enabled": false}]},
+      {"name": "TargetOff", "transform": {"position": [3, 0, 0]}, "components": [
+        {"type": "BoxCollider"}, {"type": "DragItemTarget", "Enabled": false}, {"type": "Clickable"}]}
+    ]})";
+    AssetDatabase::Get().AddRoot(root.string());
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadScene("Switches", &error)) << error;
+    auto* cam = MakeCamera();
+    Frame();
+    struct Case {
+        const char* object;
+        bool takesTaps;
+    };
+    for (const Case& c : {Case{"Plain", true}, Case{"ColliderOff", false}, Case{"ClickableOff", false},
+                          Case{"TargetOff", false}}) {
+        SCOPED_TRACE(c.object);
+        GameObject* go = GameObject::Find(c.object);
+        ASSERT_NE(go, nullptr);
+        const Vector2 at = cam->GetCamera()->WorldToScreenPoint(go->transform()->Position());
+        EXPECT_EQ(cam->PickObject(at) == go, c.takesTaps);
+    }
+    GameObject* off = GameObject::Find("ColliderOff");
+    off->GetComponent<Clickable>()->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(cam->PickObject(cam->GetCamera()->WorldToScreenPoint(off->transform()->Position())), off)
+        << "the Clickable's own switch still works the collider";
+    AssetDatabase::Get().RemoveRoot(root.string());
+    fs::remove_all(root);
+}
