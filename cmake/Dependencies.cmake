@@ -14,6 +14,9 @@ find_package(Threads REQUIRED)
 # Bullet's own CMake config is broken on Debian (relative include path, wrong link order).
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# Music: encoded at build time, streamed while it plays (SDL_mixer's Debian package brings both).
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
 if(BQ_TESTS)
   find_package(GTest REQUIRED CONFIG)
 endif()

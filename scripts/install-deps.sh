@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game builds and runs with, when any is missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config python3 time libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+packages=(g++ cmake ninja-build pkg-config python3 time libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
   libsdl2-image-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0 libglm-dev libbullet-dev
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei fonts-dejavu-core xvfb xauth xdotool

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/detail/Backend.h"
 #include "engine/audio/detail/Mixer.h"
+#include "engine/audio/detail/OggVorbis.h"
 #include "engine/core/Log.h"
 #include "engine/scene/AssetDatabase.h"
 
@@ -113,6 +114,20 @@ std::shared_ptr<ClipData> DeferrableWavHeader(const std::string& file) {
     }
 }
 
+// A long Ogg Vorbis file at the mixer rate (music) is streamed: loading reads its layout, and
+// each voice playing it decodes a window at a time. Null for anything else, decoded at once.
+std::shared_ptr<ClipData> StreamableOgg(const std::string& file) {
+    audio::detail::OggLayout layout;
+    if (!audio::detail::IsOgg(file) || !audio::detail::ReadOggLayout(file, layout, nullptr)) return nullptr;
+    if (layout.rate != kSampleRate || layout.channels < 1 || layout.channels > 2) return nullptr;
+    if (layout.frames * 2 * layout.channels < kDeferredBytes) return nullptr;
+    auto data = std::make_shared<ClipData>();
+    data->channels = layout.channels;
+    data->frames = layout.frames;
+    data->streamFile = file;
+    return data;
+}
+
 // Converts raw audio of any SDL format to 16-bit mono/stereo at the mixer rate.
 std::shared_ptr<ClipData> Convert(const uint8_t* bytes, uint32_t len, SDL_AudioFormat format, int channels,
                                   int freq, std::string* error) {
@@ -183,7 +198,15 @@ AudioClip::Data AudioClip::Decode(const std::string& file, std::string* error) {
         SDL_FreeWAV(buf);
         return data;
     }
-    // Other formats go through SDL_mixer's decoders, which need an opened mixer.
+    audio::detail::OggLayout layout;
+    if (audio::detail::IsOgg(file) && audio::detail::ReadOggLayout(file, layout, nullptr)) {
+        std::vector<int16_t> samples;
+        if (!audio::detail::DecodeOgg(file, layout, samples, error)) return nullptr;
+        return Convert(reinterpret_cast<const uint8_t*>(samples.data()), uint32_t(samples.size() * 2), AUDIO_S16SYS,
+                       layout.channels, layout.rate, error);
+    }
+    // Other formats (another codec in an Ogg stream too) go through SDL_mixer's decoders, which
+    // need an opened mixer.
     static std::mutex mixerDecode;
     std::lock_guard lock(mixerDecode);
     if (!audio::detail::EnsureMixerOpen()) {
@@ -215,6 +238,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, const st
 
     const std::string name = fs::path(path).stem().string();
     std::shared_ptr<AudioClip> clip;
+    if (auto streamed = file.empty() ? nullptr : StreamableOgg(file)) {
+        clip = std::make_shared<AudioClip>(name, std::move(streamed), path);
+        cache[path] = clip;
+        return clip;
+    }
     if (auto header = file.empty() ? nullptr : DeferrableWavHeader(file)) {
         clip = std::make_shared<AudioClip>(name, std::move(header), path);
         clip->_deferredFile = file;
@@ -281,6 +309,7 @@ AudioClip::Data AudioClip::SampleData() const {
 }
 
 bool AudioClip::IsLoaded() const {
+    if (_data && !_data->streamFile.empty()) return false;  // never whole in memory
     return _deferredFile.empty() ? _data != nullptr : !_live.expired();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A sound asset: samples decoded once, when the clip is loaded (never while it plays). Long
-// mixer-ready WAV files (music) are the exception: loading reads only their length, and their
-// samples are read when they start on a sound device and freed when nothing plays them.
+// files (music) are the exceptions: a long Ogg Vorbis file at the mixer rate is streamed (loading
+// reads its layout; each voice on a sound device decodes a window of it at a time); a long
+// mixer-ready WAV file is read whole when it starts on a sound device and freed when nothing
+// plays it. Under the silent driver neither is ever decoded.
 //
 //   auto tap = AudioClip::Load("audio/button_click_1");  // cached by path; .wav/.ogg optional
 //   source->PlayOneShot(tap.get(), 0.8f);
@@ -62,7 +64,7 @@ public:
 
     /// The samples to start a voice with (reads a long track's samples if they are not in memory).
     Data SampleData() const;
-    /// Whether the samples are in memory now.
+    /// Whether the samples are in memory now (never for a streamed track).
     bool IsLoaded() const;
 
 private:

@@ -1,7 +1,7 @@
-// Synthesizes the game's sound effects and music loops into WAV files: IMA ADPCM (a quarter of
-// 16-bit PCM's size; SDL's WAV loader decodes it, so playing needs nothing more) wherever that
-// codes the sound at kMinSnrDb or better, 16-bit PCM for the few bright, sharp sounds it
-// would roughen (clicks, pings). The music, nearly all of the bytes, codes well.
+// Synthesizes the game's sound effects and music loops. Music (stereo, nearly all of the bytes)
+// is written as Ogg Vorbis, which the game streams; effects as WAV, decoded once when they load:
+// IMA ADPCM (a quarter of 16-bit PCM's size) wherever that codes the sound at kMinSnrDb or
+// better, 16-bit PCM for the few bright, sharp sounds it would roughen (clicks, pings).
 //
 //   bq_synth <output-dir> [--effects-only]
 //
@@ -10,6 +10,7 @@
 #include "Adpcm.h"
 #include "Effects.h"
 #include "Music.h"
+#include "Vorbis.h"
 
 #include <cmath>
 
@@ -30,6 +31,8 @@ void Put32(std::ofstream& f, uint32_t v) {
 }
 
 constexpr float kMinSnrDb = 30.0f;
+// libvorbis' VBR scale: about 86 kbit/s for these stereo pieces (ADPCM took 350), clean to the ear.
+constexpr float kMusicQuality = 0.3f;
 
 std::vector<int16_t> ToPcm16(const std::vector<float>& samples) {
     std::vector<int16_t> out(samples.size());
@@ -115,11 +118,20 @@ int main(int argc, char** argv) {
         std::vector<int16_t> pcm;
         synth::Adpcm adpcm;
         float snrDb = 0;
+        std::filesystem::path oggFile;  // set for music, written by the job itself
+        bool written = false;
+        std::string error;
     };
     std::vector<std::future<Coded>> jobs;
     for (const auto& s : sounds)
-        jobs.push_back(std::async(std::launch::async, [&s] {
-            Coded c{ToPcm16(s.samples), {}, 0};
+        jobs.push_back(std::async(std::launch::async, [&s, &dir] {
+            Coded c;
+            if (s.channels == 2) {
+                c.oggFile = dir / (s.name + ".ogg");
+                c.written = synth::WriteOggVorbis(c.oggFile, s.samples, s.channels, kMusicQuality, &c.error);
+                return c;
+            }
+            c.pcm = ToPcm16(s.samples);
             c.adpcm = synth::EncodeImaAdpcm(c.pcm, s.channels);
             c.snrDb = SnrDb(c.pcm, synth::DecodeImaAdpcm(c.adpcm));
             return c;
@@ -130,12 +142,27 @@ int main(int argc, char** argv) {
         const auto& s = sounds[i];
         const Coded coded = jobs[i].get();
         const auto level = synth::Measure(s.samples);
+        const auto wav = dir / (s.name + ".wav");
+        const auto ogg = dir / (s.name + ".ogg");
+        // One file a sound: a stale copy in the other format would shadow or double it.
+        std::error_code ec;
+        if (!coded.oggFile.empty()) {
+            if (!coded.written) {
+                std::fprintf(stderr, "bq_synth: cannot write %s: %s\n", ogg.c_str(), coded.error.c_str());
+                return 1;
+            }
+            std::filesystem::remove(wav, ec);
+            const double kbps = double(std::filesystem::file_size(ogg, ec)) * 8.0 / 1000.0 / s.Seconds();
+            std::printf("%-16s %3d %8.2f %10.2f %9.2f %8s Vorbis %.0f kbit/s\n", s.name.c_str(), s.channels,
+                        s.Seconds(), level.peakDb, level.rmsDb, "-", kbps);
+            continue;
+        }
         const bool adpcm = coded.snrDb >= kMinSnrDb;
         std::printf("%-16s %3d %8.2f %10.2f %9.2f %8.1f %s\n", s.name.c_str(), s.channels, s.Seconds(), level.peakDb,
                     level.rmsDb, coded.snrDb, adpcm ? "ADPCM" : "PCM");
-        const auto file = dir / (s.name + ".wav");
-        if (!(adpcm ? WriteAdpcmWav(file, coded.adpcm) : WritePcmWav(file, coded.pcm, s.channels))) {
-            std::fprintf(stderr, "bq_synth: cannot write %s\n", file.c_str());
+        std::filesystem::remove(ogg, ec);
+        if (!(adpcm ? WriteAdpcmWav(wav, coded.adpcm) : WritePcmWav(wav, coded.pcm, s.channels))) {
+            std::fprintf(stderr, "bq_synth: cannot write %s\n", wav.c_str());
             return 1;
         }
     }

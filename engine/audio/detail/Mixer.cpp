@@ -1,5 +1,6 @@
 #include "engine/audio/detail/Mixer.h"
 
+#include "engine/audio/detail/OggVorbis.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -22,6 +23,11 @@ Mixer& Mixer::Get() {
     static Mixer* mixer = new Mixer;
     return *mixer;
 }
+
+Mixer::Voice::Voice() = default;
+Mixer::Voice::Voice(Voice&&) noexcept = default;
+Mixer::Voice& Mixer::Voice::operator=(Voice&&) noexcept = default;
+Mixer::Voice::~Voice() = default;
 
 Mixer::Mixer() {
     _voices.reserve(64);
@@ -366,51 +372,65 @@ void Mixer::Render(float* out, int frames) {
         const float gainStep = (target - from) / float(frames);
 
         const ClipData* clip = v.clip && v.clip->HasSamples() ? v.clip.get() : nullptr;
-        const int64_t len = clip ? clip->Frames() : 0;
-        const int channels = clip ? clip->channels : 1;
+        OggStreamReader* stream = nullptr;
+        if (!clip && v.clip && !v.clip->streamFile.empty() && !v.streamFailed) {
+            if (!v.stream) v.stream = OggStreamReader::Open(v.clip->streamFile, v.clip->channels, kSampleRate);
+            v.streamFailed = !v.stream;
+            stream = v.stream.get();
+        }
+        const int64_t len = clip || stream ? v.clip->Frames() : 0;
+        const int channels = clip || stream ? v.clip->channels : 1;
         const int16_t* data = clip ? clip->samples.data() : nullptr;
         double pos = v.position;
         int64_t delay = v.delay;
         float gain = v.gain;
         int64_t rampLeft = v.rampLeft;
         constexpr float kScale = 1.0f / 32768.0f;
+        static constexpr int16_t kSilence[2] = {0, 0};
 
-        for (int i = 0; i < frames && len > 0; ++i) {
-            if (delay > 0) {
-                --delay;
-                continue;
-            }
-            const int64_t i0 = int64_t(pos);
-            const float frac = float(pos - double(i0));
-            int64_t i1 = i0 + 1;
-            if (i1 >= len) i1 = v.loop ? 0 : -1;
-            float l, r;
-            const int16_t* a = data + i0 * channels;
-            if (channels == 2) {
-                const float l1 = i1 >= 0 ? data[i1 * 2] : 0.0f;
-                const float r1 = i1 >= 0 ? data[i1 * 2 + 1] : 0.0f;
-                l = (a[0] + (l1 - a[0]) * frac) * kScale;
-                r = (a[1] + (r1 - a[1]) * frac) * kScale;
-            } else {
-                const float s1 = i1 >= 0 ? data[i1] : 0.0f;
-                l = r = (a[0] + (s1 - a[0]) * frac) * kScale;
-            }
-            const float g = gain * (from + gainStep * float(i));
-            dst[i * 2] += l * g;
-            dst[i * 2 + 1] += r * g;
+        // One loop for samples in memory and for a stream; frameAt gives frame i's samples.
+        auto mix = [&](auto&& frameAt) {
+            for (int i = 0; i < frames && len > 0; ++i) {
+                if (delay > 0) {
+                    --delay;
+                    continue;
+                }
+                const int64_t i0 = int64_t(pos);
+                const float frac = float(pos - double(i0));
+                int64_t i1 = i0 + 1;
+                if (i1 >= len) i1 = v.loop ? 0 : -1;
+                // Read frame i0 before i1: a stream may refill its window for i1.
+                const int16_t* a = frameAt(i0);
+                const float a0 = a[0], a1 = channels == 2 ? a[1] : a[0];
+                const int16_t* b = i1 >= 0 ? frameAt(i1) : kSilence;
+                const float b0 = i1 >= 0 ? b[0] : 0.0f, b1 = i1 >= 0 ? (channels == 2 ? b[1] : b[0]) : 0.0f;
+                const float l = (a0 + (b0 - a0) * frac) * kScale;
+                const float r = (a1 + (b1 - a1) * frac) * kScale;
+                const float g = gain * (from + gainStep * float(i));
+                dst[i * 2] += l * g;
+                dst[i * 2 + 1] += r * g;
 
-            if (rampLeft > 0) {
-                gain += v.rampStep;
-                if (--rampLeft == 0) {
-                    gain = v.rampTarget;
-                    if (v.stopAtRampEnd) break;
+                if (rampLeft > 0) {
+                    gain += v.rampStep;
+                    if (--rampLeft == 0) {
+                        gain = v.rampTarget;
+                        if (v.stopAtRampEnd) break;
+                    }
+                }
+                pos += e->pitch;
+                if (pos >= double(len)) {
+                    if (!v.loop) break;
+                    pos = std::fmod(pos, double(len));
                 }
             }
-            pos += e->pitch;
-            if (pos >= double(len)) {
-                if (!v.loop) break;
-                pos = std::fmod(pos, double(len));
-            }
+        };
+        if (stream) {
+            mix([stream](int64_t f) {
+                const int16_t* p = stream->Frame(f);
+                return p ? p : kSilence;
+            });
+        } else {
+            mix([data, channels](int64_t f) { return data + f * channels; });
         }
         // The bookkeeping itself is the same step the silent driver takes.
         StepVoice(v, *e, frames);

@@ -16,16 +16,21 @@
 
 namespace engine::audio::detail {
 
+class OggStreamReader;
+
 /// Mixer output rate; clips are converted to it when they are decoded.
 constexpr int kSampleRate = 44100;
 
 /// Decoded samples of a clip: 16-bit, interleaved, 1 or 2 channels at kSampleRate. A clip whose
 /// samples are not in memory (a long track under the silent driver, or one that failed to
 /// decode when it was played) keeps only its length: its voices run their course in silence.
+/// A streamed clip (long Ogg Vorbis music) names its file instead: each voice playing it on a
+/// sound device decodes a window of it at a time.
 struct ClipData {
     int channels = 1;
     int64_t frames = 0;
     std::vector<int16_t> samples;
+    std::string streamFile;
     int64_t Frames() const { return frames; }
     bool HasSamples() const { return int64_t(samples.size()) >= frames * channels; }
     /// Sets `frames` from the samples held.
@@ -129,6 +134,12 @@ private:
         bool stopAtRampEnd = false;
         bool loop = false;
         bool finished = false;
+        std::unique_ptr<OggStreamReader> stream;  // opened on the first render of a streamed clip
+        bool streamFailed = false;
+        Voice();
+        Voice(Voice&&) noexcept;
+        Voice& operator=(Voice&&) noexcept;
+        ~Voice();
     };
     struct Group {
         std::string name;

@@ -33,17 +33,27 @@ TEST_F(AudioClipTest, MissingClipLogsOnceAndPlaysSilence) {
 }
 
 TEST_F(AudioClipTest, UndecodableFileLogsAndPlaysSilence) {
-    const std::string file = ::testing::TempDir() + "broken.wav";
-    {
-        FILE* f = std::fopen(file.c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fputs("RIFF\x10\0\0\0WAVEjunkjunkjunk", f);
-        std::fclose(f);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"broken.wav", std::string("RIFF\x10\0\0\0WAVEjunkjunkjunk", 20)},
+        {"broken.ogg", std::string("OggS\0\2junkjunkjunkjunkjunk", 26)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = ::testing::TempDir() + c.name;
+        {
+            FILE* f = std::fopen(file.c_str(), "wb");
+            ASSERT_TRUE(f);
+            std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+            std::fclose(f);
+        }
+        Log::ClearHistory();
+        auto clip = AudioClip::Load(file);
+        EXPECT_FALSE(clip->IsValid());
+        EXPECT_TRUE(Log::Contains(c.name));
     }
-    Log::ClearHistory();
-    auto clip = AudioClip::Load(file);
-    EXPECT_FALSE(clip->IsValid());
-    EXPECT_TRUE(Log::Contains("broken.wav"));
 }
 
 // Writes a 16-bit PCM WAV of a constant level; `extraChunk` puts an odd-sized chunk before

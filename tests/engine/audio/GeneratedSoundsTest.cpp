@@ -1,6 +1,7 @@
 // The synthesized sounds the game names: present, well-formed, audible and never clipped.
 #include "AudioTestSupport.h"
 
+#include "engine/audio/detail/OggVorbis.h"
 #include "engine/scene/AssetDatabase.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ struct Wav {
     int format = 0, channels = 0, rate = 0, bits = 0;
     std::vector<int16_t> samples;  ///< as the game decodes them
 };
+constexpr int kVorbis = -1;  // Wav::format of an Ogg Vorbis file
 
 // The header as stored, the samples as the game's loader decodes them (ADPCM included).
 bool ReadWav(const std::string& file, Wav& wav) {
@@ -55,6 +57,20 @@ bool ReadWav(const std::string& file, Wav& wav) {
 
 std::string AudioDir() {
     return BQ_TEST_GENERATED_AUDIO;
+}
+
+// A generated sound as the game finds it: music as Ogg Vorbis, effects as WAV.
+bool ReadSound(const std::string& name, Wav& wav) {
+    const std::string ogg = AudioDir() + "/" + name + ".ogg";
+    audio::detail::OggLayout layout;
+    if (!audio::detail::ReadOggLayout(ogg, layout, nullptr)) return ReadWav(AudioDir() + "/" + name + ".wav", wav);
+    wav.format = kVorbis;
+    wav.channels = layout.channels;
+    wav.rate = layout.rate;
+    auto data = AudioClip::Decode(ogg);
+    if (!data || data->channels != wav.channels) return false;
+    wav.samples = data->samples;
+    return !wav.samples.empty();
 }
 
 struct Expected {
@@ -99,13 +115,16 @@ TEST(GeneratedSounds, EveryFileIsWellFormedAudibleAndUnclipped) {
     for (const Expected& e : kSounds) {
         SCOPED_TRACE(e.name);
         Wav wav;
-        ASSERT_TRUE(ReadWav(AudioDir() + "/" + e.name + ".wav", wav));
+        ASSERT_TRUE(ReadSound(e.name, wav));
         EXPECT_EQ(wav.channels, e.channels);
         EXPECT_EQ(wav.rate, 44100);
-        // 16-bit PCM, or IMA ADPCM (a quarter of the size) where it codes the sound well.
-        EXPECT_TRUE((wav.format == 1 && wav.bits == 16) || (wav.format == 0x11 && wav.bits == 4))
-            << "format " << wav.format << ", " << wav.bits << " bits";
-        if (e.channels == 2) EXPECT_EQ(wav.format, 0x11) << "music is compressed";
+        // Music as Ogg Vorbis; effects as 16-bit PCM, or IMA ADPCM (a quarter of the size) where
+        // it codes the sound well.
+        if (e.channels == 2)
+            EXPECT_EQ(wav.format, kVorbis) << "music is Ogg Vorbis";
+        else
+            EXPECT_TRUE((wav.format == 1 && wav.bits == 16) || (wav.format == 0x11 && wav.bits == 4))
+                << "format " << wav.format << ", " << wav.bits << " bits";
         const float seconds = float(wav.samples.size() / size_t(wav.channels)) / float(wav.rate);
         EXPECT_GE(seconds, e.minSeconds);
         EXPECT_LE(seconds, e.maxSeconds);
@@ -134,7 +153,7 @@ TEST(GeneratedSounds, LoopsWrapWithoutAJump) {
         if (name != "drag" && e.channels != 2) continue;
         SCOPED_TRACE(name);
         Wav wav;
-        ASSERT_TRUE(ReadWav(AudioDir() + "/" + name + ".wav", wav));
+        ASSERT_TRUE(ReadSound(name, wav));
         const size_t ch = size_t(wav.channels), frames = wav.samples.size() / ch;
         for (size_t c = 0; c < ch; ++c) {
             std::vector<int> steps(frames - 1);
@@ -154,39 +173,90 @@ TEST(GeneratedSounds, LoadThroughTheAssetPath) {
     EXPECT_EQ(clip->Name(), "button_click_1");
     EXPECT_EQ(clip->Channels(), 1);
     EXPECT_GT(clip->Length(), 0.03f);
-    auto music = AudioClip::Load("audio/main.wav");
+    auto music = AudioClip::Load("audio/main");
     ASSERT_TRUE(music->IsValid());
     EXPECT_EQ(music->Channels(), 2);
     EXPECT_NEAR(music->Length(), 8 * 4 * 60.0f / 84.0f, 0.01f);
-    EXPECT_EQ(AudioClip::Load("audio/main.wav"), music) << "cached by path";
+    EXPECT_EQ(AudioClip::Load("audio/main"), music) << "cached by path";
 }
 
-// Music is stored compressed and costs only its length until a sound device plays it; then it
-// decodes to exactly the length its header gave (a loop wraps where the music ends, not after
-// the coder's padding of its last block).
-class GeneratedMusic : public audiotest::AudioTest {};
-
-TEST_F(GeneratedMusic, DecodesOnADeviceToTheLengthItsHeaderGave) {
+// Music is stored as Ogg Vorbis and never held whole: loading reads its layout, and a voice
+// decodes a window at a time while it plays, sample for sample what the whole file decodes to,
+// across the loop's wrap and after a seek.
+TEST(GeneratedMusic, LoadsAsAStreamOfTheFilesExactLength) {
     AudioClip::ClearCache();
     auto music = AudioClip::Load("audio/Level-1");
     ASSERT_TRUE(music->IsValid());
-    EXPECT_FALSE(music->IsLoaded()) << "not held in memory under the silent driver";
-    const int64_t frames = music->Samples();
-    EXPECT_GT(frames, 20 * 44100);
-
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const AudioDriver got = AudioSystem::Init(AudioDriver::Device);
-    unsetenv("SDL_AUDIODRIVER");
-    if (got != AudioDriver::Device) GTEST_SKIP() << "SDL's dummy audio driver is not available";
-    {
-        auto data = music->SampleData();
-        ASSERT_TRUE(data && data->HasSamples());
-        EXPECT_EQ(data->Frames(), frames);
-        EXPECT_EQ(int64_t(data->samples.size()), frames * 2);
-    }
-    EXPECT_FALSE(music->IsLoaded()) << "freed with the last holder";
-    AudioSystem::Init(AudioDriver::Silent);
+    EXPECT_FALSE(music->IsLoaded());
+    auto data = music->SampleData();
+    ASSERT_TRUE(data);
+    EXPECT_FALSE(data->HasSamples());
+    EXPECT_NE(data->streamFile.find("Level-1.ogg"), std::string::npos);
+    auto whole = AudioClip::Decode(data->streamFile);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(music->Samples(), whole->Frames());
+    EXPECT_GT(music->Samples(), 20 * 44100);
     AudioClip::ClearCache();
+}
+
+TEST(GeneratedMusic, AStreamedVoicePlaysWhatTheWholeFileDecodesTo) {
+    using audio::detail::ClipData;
+    using audio::detail::Mixer;
+    const std::string file = AudioDir() + "/Level-1.ogg";
+    auto whole = AudioClip::Decode(file);
+    ASSERT_TRUE(whole && whole->channels == 2);
+    auto streamed = std::make_shared<ClipData>();
+    streamed->channels = 2;
+    streamed->frames = whole->Frames();
+    streamed->streamFile = file;
+
+    Mixer fromMemory, fromStream;
+    auto start = [&](Mixer& m, audio::detail::ClipPtr clip) {
+        audio::detail::VoiceStart s;
+        s.loop = true;
+        s.startFrame = double(whole->Frames() - 5000);  // wraps within the second block
+        return m.StartVoice(m.CreateEmitter(0), std::move(clip), s);
+    };
+    const auto a = start(fromMemory, whole), b = start(fromStream, streamed);
+    auto compare = [&](int blocks) {
+        std::vector<float> x(2048), y(2048);
+        float worst = 0, loudest = 0;
+        for (int k = 0; k < blocks; ++k) {
+            fromMemory.Render(x.data(), 1024);
+            fromStream.Render(y.data(), 1024);
+            for (size_t i = 0; i < x.size(); ++i) {
+                worst = std::max(worst, std::abs(x[i] - y[i]));
+                loudest = std::max(loudest, std::abs(y[i]));
+            }
+        }
+        EXPECT_GT(loudest, 0.05f) << "the stream is heard";
+        return worst;
+    };
+    EXPECT_LE(compare(12), 2.0f / 32768.0f) << "across the loop's wrap";
+    fromMemory.SeekVoice(a, double(whole->Frames() / 3));
+    fromStream.SeekVoice(b, double(whole->Frames() / 3));
+    EXPECT_LE(compare(6), 2.0f / 32768.0f) << "after a seek";
+}
+
+TEST(GeneratedMusic, AStreamWhoseFileIsGonePlaysSilenceAndSaysSoOnce) {
+    using audio::detail::ClipData;
+    auto gone = std::make_shared<ClipData>();
+    gone->channels = 2;
+    gone->frames = 44100;
+    gone->streamFile = ::testing::TempDir() + "no_such_track.ogg";
+    audio::detail::Mixer mixer;
+    Log::ClearHistory();
+    std::vector<float> out(2048, 1.0f);
+    for (int k = 0; k < 2; ++k) {
+        audio::detail::VoiceStart s;
+        s.loop = true;
+        mixer.StartVoice(mixer.CreateEmitter(0), gone, s);
+        mixer.Render(out.data(), 1024);
+    }
+    EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.0f);
+    int lines = 0;
+    for (const auto& l : Log::History()) lines += l.find("no_such_track.ogg") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 // Scene files name clips as assets; the database finds the generated ones and shares the
