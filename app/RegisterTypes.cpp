@@ -28,6 +28,7 @@
 #include "game/puzzles/hex/HexPuzzle.h"
 #include "game/puzzles/labyrinth/LabyrinthPuzzle.h"
 #include "game/puzzles/cage/Cage8Puzzle.h"
+#include "game/puzzles/connections/ConnectionsPuzzle.h"
 #include "game/puzzles/lamps/LampsPuzzle.h"
 #include "game/puzzles/locks/LockPuzzle.h"
 #include "game/puzzles/safe/SafeLockPuzzle.h"
@@ -85,6 +86,7 @@ void RegisterAllTypes() {
     game::RegisterLensBoxTypes();
     game::RegisterCubesTypes();
     game::RegisterCage8Types();
+    game::RegisterConnectionsTypes();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
     game::tutorial::RegisterTypes();

@@ -64,6 +64,7 @@ const LevelGame kGames[] = {
     {5, nullptr},
     {5, "SymbolsActivator"},
     {5, "LockActivator"},
+    {7, "ConnectionsActivator"},  // Level7's own line goes before its games when the level lands
 };
 
 // Frame n of a player's hand: a finger down at the centre, a circle dragged over the board for a

@@ -509,6 +509,50 @@ Sound LatchSlide() {
     return {"latch_slide", 1, s};
 }
 
+// A hexagonal tile turning in its frame: a short wooden rub and a soft knock as it settles.
+Sound TileTurn() {
+    Rng rng(61);
+    Svf bp;
+    Osc knock;
+    auto s = Render(0.28f, [&](float t) {
+        bp.Set(900.0f + 500.0f * std::min(1.0f, t / 0.15f), 1.2f);
+        const float rub = bp.Band(rng.Bipolar()) * Adsr{0.01f, 0.06f, 0.4f, 0.04f}.At(t, 0.15f);
+        const float hit = knock.Sine(240.0f) * Percussive(t - 0.17f, 0.002f, 0.06f);
+        return 0.5f * rub + 0.8f * hit;
+    });
+    return {"tile_turn", 1, s};
+}
+
+// Water let into a finished channel: a rushing band of noise that rises, with a bright ripple.
+Sound ChannelFlow() {
+    Rng rng(63);
+    Svf bp;
+    Osc ripple;
+    auto s = Render(1.1f, [&](float t) {
+        bp.Set(500.0f + 900.0f * std::min(1.0f, t / 0.6f), 0.9f);
+        const float rush = bp.Band(rng.Bipolar()) * Adsr{0.15f, 0.3f, 0.7f, 0.35f}.At(t, 0.7f);
+        const float shine = ripple.Sine(1200.0f + 300.0f * std::sin(kTwoPi * 6.0f * t)) * 0.12f *
+                            Adsr{0.3f, 0.2f, 0.6f, 0.3f}.At(t, 0.7f);
+        return 0.8f * rush + shine;
+    });
+    AddReverb(s, 0.2f, 0.3f);
+    return {"channel_flow", 1, s};
+}
+
+// A circuit's lever switch thrown: a springy metal snap and a low clunk.
+Sound SwitchFlip() {
+    Rng rng(67);
+    Svf hp;
+    Osc clunk;
+    auto s = Render(0.25f, [&](float t) {
+        hp.Set(3200.0f, 1.5f);
+        const float snap = hp.High(rng.Bipolar()) * Percussive(t, 0.001f, 0.02f);
+        const float body = clunk.Sine(160.0f - 60.0f * std::min(1.0f, t / 0.1f)) * Percussive(t - 0.02f, 0.002f, 0.07f);
+        return 0.6f * snap + body;
+    });
+    return {"switch_flip", 1, s};
+}
+
 // The hatchling's peep: two quick high chirps, the second a little higher.
 Sound TurtlePeep() {
     Osc voice, vib;
@@ -599,6 +643,7 @@ std::vector<Sound> MakeEffects() {
     out.push_back(RemoteBeep());
     for (auto make : {MirrorSlide, MirrorSet, LightOn, CrateSlide, LiftMove, ElephantCall}) out.push_back(make());
     out.push_back(LatchSlide());
+    for (auto make : {TileTurn, ChannelFlow, SwitchFlip}) out.push_back(make());
     out.push_back(TurtlePeep());
     out.push_back(SandDig());
     for (auto& s : out) {

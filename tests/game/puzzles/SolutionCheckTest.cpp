@@ -92,6 +92,9 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         // the colour grid
         {"Cage8Unsolvable", "Cage", "children", "no sequence of the grid's arrows"},
         {"Cage8HintsLeaveUnmatched", "Cage/Hints", "children", "the hints end with discs off"},
+        // the connection tiles (a turn is compared signed: from 0 it is -60, never 300)
+        {"ConnectionsTargetNeverMet", "Board/Tile1", "_targetRot", "300 is never met turning from 0 degrees"},
+        {"ConnectionsHintsLeaveOff", "Board/Hints", "children", "the hints end with tiles off their target angles"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
