@@ -7,6 +7,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/audio/Vibration.h"
 #include "game/level/TutorialManager.h"
+#include "game/puzzles/common/PuzzlesController.h"
 #include "game/puzzles/connections/ConnectionsRules.h"
 
 #include <fmt/format.h>
@@ -50,6 +51,10 @@ void ConnectionsItem::PointerDown() {
     if (!InputAllowed()) return;  // a tap during the tile's own turn is dropped
     auto* puzzle = dynamic_cast<ConnectionsPuzzle*>(OwnerPuzzle());
     if (!puzzle || puzzle->Broken() || puzzle->State() == PuzzleState::Completed) return;
+    // The board stands in the level but answers only while open: a win made before the player
+    // opened it would never reach the level.
+    auto* controller = Puzzles::Common::PuzzlesController::Instance();
+    if (controller && controller->ActivePuzzle() != puzzle) return;
 
     engine::Transform* image = Image();
     const engine::Vector3 euler = image->LocalEulerAngles();

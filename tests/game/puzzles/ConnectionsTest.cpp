@@ -93,7 +93,7 @@ TEST_F(ConnectionsPlay, TheMatchIsJudgedAsTheTurnStartsAndTapsMidTurnAreDropped)
 }
 
 TEST_F(ConnectionsPlay, ARestartPutsTheStartAnglesBackEvenMidTurn) {
-    Build({{120, 0}, {240, 240}});
+    Build({{120, 0}, {240, 240}, {0, 240}});  // the last tile keeps the board unsolved
     EXPECT_FALSE(tiles[0]->isPlaced);
     tiles[0]->PointerDown();
     Seconds(0.3f);
