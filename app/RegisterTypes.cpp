@@ -28,6 +28,7 @@
 #include "game/puzzles/hex/HexPuzzle.h"
 #include "game/puzzles/labyrinth/LabyrinthPuzzle.h"
 #include "game/puzzles/cage/Cage8Puzzle.h"
+#include "game/puzzles/cagelock/CageLockPuzzle.h"
 #include "game/puzzles/connections/ConnectionsPuzzle.h"
 #include "game/puzzles/lamps/LampsPuzzle.h"
 #include "game/puzzles/locks/LockPuzzle.h"
@@ -87,6 +88,7 @@ void RegisterAllTypes() {
     game::RegisterCubesTypes();
     game::RegisterCage8Types();
     game::RegisterConnectionsTypes();
+    game::RegisterCageLockTypes();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
     game::tutorial::RegisterTypes();

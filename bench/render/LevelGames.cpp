@@ -65,6 +65,7 @@ const LevelGame kGames[] = {
     {5, "SymbolsActivator"},
     {5, "LockActivator"},
     {7, "ConnectionsActivator"},  // Level7's own line goes before its games when the level lands
+    {7, "CageLockActivator"},
 };
 
 // Frame n of a player's hand: a finger down at the centre, a circle dragged over the board for a

@@ -33,6 +33,7 @@ TEST(MiniGameFields, TheContentCheckNamesValuesTheGamesCannotUse) {
         {R"({"type": "Cage8Arrow", "index": 4})", "Cage8Arrow.index", "4 is outside the grid's rows and columns 0..3"},
         {R"({"type": "Cage8Circle", "circleColors": ["#ff0000"]})", "Cage8Circle.circleColors", "a colour for red and one for green"},
         {R"({"type": "ConnectionsItem", "_targetRot": 300})", "ConnectionsItem._targetRot", "300 is never met by a turn"},
+        {R"({"type": "CageLockLatch"})", "CageLockLatch._wires", "the latch could never open"},
     };
     game::LevelValidator validator;
     for (const auto& c : cases) {

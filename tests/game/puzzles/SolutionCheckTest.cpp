@@ -95,6 +95,9 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         // the connection tiles (a turn is compared signed: from 0 it is -60, never 300)
         {"ConnectionsTargetNeverMet", "Board/Tile1", "_targetRot", "300 is never met turning from 0 degrees"},
         {"ConnectionsHintsLeaveOff", "Board/Hints", "children", "the hints end with tiles off their target angles"},
+        // the cage circuit
+        {"CageLockNeverOpens", "Cage", "children", "no setting of the switches powers every latch"},
+        {"CageLockTargetsLeaveClosed", "Cage", "children", "the switches' target states leave a latch unpowered"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
