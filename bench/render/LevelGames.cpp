@@ -64,7 +64,7 @@ const LevelGame kGames[] = {
     {5, nullptr},
     {5, "SymbolsActivator"},
     {5, "LockActivator"},
-    {7, "ConnectionsActivator"},  // Level7's own line goes before its games when the level lands
+    {7, "TilesActivator"},  // the connection tiles; Level7's own line goes before its games when it lands
     {7, "CageLockActivator"},
 };
 
