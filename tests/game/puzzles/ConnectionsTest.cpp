@@ -49,7 +49,7 @@ protected:
     }
 
     /// One tile per (start angle, target); each turns a picture child.
-    void Build(std::vector<std::pair<float, float>> layout) {
+    void Build(std::vector<std::pair<float, float>> layout, bool open = true) {
         MakeCamera();
         level = MakeLevel();
         auto* root = GameObject::Create("Board");
@@ -64,7 +64,8 @@ protected:
             tile->_targetRot = target;
             tiles.push_back(tile);
         }
-        level->StartPuzzle(MakeActivator(board));
+        if (open) level->StartPuzzle(MakeActivator(board));
+        else root->SetActive(true);
     }
     static float Angle(ConnectionsItem* t) { return t->Image()->LocalEulerAngles().z; }
 };
@@ -111,4 +112,14 @@ TEST_F(ConnectionsPlay, ARestartPutsTheStartAnglesBackEvenMidTurn) {
     EXPECT_TRUE(tiles[1]->isPlaced);
     tiles[1]->PointerDown();
     EXPECT_FALSE(tiles[1]->isPlaced) << "240 -> 180";
+}
+
+TEST_F(ConnectionsPlay, ABoardNotOpenTakesNoTaps) {
+    Build({{0, -60}}, false);
+    tiles[0]->PointerDown();
+    EXPECT_EQ(board->State(), PuzzleState::Undefined) << "a win made before opening would never reach the level";
+    EXPECT_NEAR(Angle(tiles[0]), 0.0f, 0.01f);
+    level->StartPuzzle(MakeActivator(board));
+    tiles[0]->PointerDown();
+    EXPECT_EQ(board->State(), PuzzleState::Completed);
 }
