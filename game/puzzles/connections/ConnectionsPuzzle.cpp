@@ -132,6 +132,11 @@ void ConnectionsPuzzle::Turned(ConnectionsItem* tile) {
     _onComplete.Invoke();
 }
 
+void ConnectionsPuzzle::Restart() {
+    Puzzle::Restart();
+    _onRestart.Invoke();
+}
+
 void RegisterConnectionsTypes() {
     engine::meta::Class<ConnectionsItem>("ConnectionsItem")
         .Base<Puzzles::Common::PuzzleItem>()
@@ -143,7 +148,8 @@ void RegisterConnectionsTypes() {
         .Base<Puzzles::Common::ScenePuzzle>()
         .Field("_rotSound", &ConnectionsPuzzle::_rotSound)
         .Field("_completeSound", &ConnectionsPuzzle::_completeSound)
-        .Field("_onComplete", &ConnectionsPuzzle::_onComplete);
+        .Field("_onComplete", &ConnectionsPuzzle::_onComplete)
+        .Field("_onRestart", &ConnectionsPuzzle::_onRestart);
     Puzzles::Common::SolutionChecks::Register("ConnectionsPuzzle", &ConnectionsPuzzle::CheckLayout);
 }
 

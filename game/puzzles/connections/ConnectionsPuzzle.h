@@ -63,6 +63,9 @@ public:
     /// After a tile's turn has started and been judged: the sound, the pulse, the win test.
     void Turned(ConnectionsItem* tile);
     bool Broken() const { return _start.broken; }
+    /// The base restart, then `_onRestart`, so what the win showed goes away with it (a restart
+    /// during the completion delay undoes a win the level has not heard yet).
+    void Restart() override;
 
     ConnectionsStart ReadStart(const Puzzles::Common::ProblemSink& problem) const;
     static void CheckLayout(Puzzles::Common::Puzzle& puzzle, Puzzles::Common::LayoutReport& report);
@@ -72,6 +75,7 @@ public:
     /// Raised at once when the last tile turns onto its target (let the water in); the
     /// activator hears the win `completePuzzleDelay` later.
     engine::SceneEvent<> _onComplete;
+    engine::SceneEvent<> _onRestart;
 
 protected:
     void Awake() override;
