@@ -225,6 +225,8 @@ void Level::UnlockAchievements() {
 }
 
 void Level::StoreProgress() {
+    // The menu grants the level's reward from these: a kill keeps all of them or none.
+    engine::PlayerPrefs::Batch progress;
     engine::PlayerPrefs::SetInt(PrefKeys::LevelKey(_ID), 1);
     engine::PlayerPrefs::SetInt(PrefKeys::CAME_FROM_LEVEL, 1);
     engine::PlayerPrefs::SetInt(PrefKeys::LAST_LEVEL_IS_COMPLETED, 1);

@@ -211,6 +211,26 @@ TEST_F(LevelFixture, CompletionAchievementsAndTiming) {
     }
 }
 
+// The menu grants a level's reward from what completion stored: a kill between those writes
+// must leave all of them or none.
+TEST_F(LevelFixture, CompletionStoresItsProgressInOneCommit) {
+    PlayerPrefs::OpenInMemory();
+    auto* level = MakeLevel("Level3");
+    const std::vector<std::string> keys = {
+        std::string(PrefKeys::LevelKey("Level3")), std::string(PrefKeys::CAME_FROM_LEVEL),
+        std::string(PrefKeys::LAST_LEVEL_IS_COMPLETED), std::string(PrefKeys::LAST_COMPLETED_LEVEL_ID)};
+    std::vector<size_t> torn;
+    PlayerPrefs::SetCommitListener([&] {
+        size_t stored = 0;
+        for (const auto& k : keys) stored += PlayerPrefs::HasKey(k);
+        if (stored != 0 && stored != keys.size()) torn.push_back(stored);
+    });
+    level->CompleteLevel();
+    PlayerPrefs::SetCommitListener(nullptr);
+    EXPECT_TRUE(torn.empty()) << "a kill could keep " << (torn.empty() ? 0 : torn[0]) << " of the four";
+    EXPECT_EQ(PlayerPrefs::GetString(PrefKeys::LAST_COMPLETED_LEVEL_ID), "Level3");
+}
+
 TEST_F(LevelFixture, EveryAdvertOutcomeGoesToTheMenu) {
     for (int outcome = 0; outcome < 4; ++outcome) {
         SCOPED_TRACE(outcome);
