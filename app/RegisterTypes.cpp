@@ -39,6 +39,7 @@
 #include "game/puzzles/line/LinePuzzle.h"
 #include "game/puzzles/mahjong/MahjongPuzzle.h"
 #include "game/puzzles/lensbox/LensBoxPuzzle.h"
+#include "game/puzzles/origami/OrigamiPuzzle.h"
 #include "game/services/ServicesTypes.h"
 #include "game/startup/StartupTypes.h"
 #include "game/utils/UtilsTypes.h"
@@ -89,6 +90,7 @@ void RegisterAllTypes() {
     game::RegisterCage8Types();
     game::RegisterConnectionsTypes();
     game::RegisterCageLockTypes();
+    game::RegisterOrigamiTypes();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
     game::tutorial::RegisterTypes();

@@ -1,5 +1,6 @@
 #include "game/inventory/Hint.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/meta/Reflect.h"
 #include "game/level/Trigger.h"
 #include "game/level/Tutorial.h"
@@ -25,6 +26,11 @@ void HintTargetItem::RegisterType() {
     engine::meta::Class<HintTargetItem>("HintTargetItem")
         .Base<engine::Component>()
         .Field("targetItem", &HintTargetItem::targetItem);
+}
+
+void HintTargetItem::CheckFields(std::vector<engine::FieldProblem>& out) const {
+    if (!targetItem)
+        out.push_back({gameObject(), "HintTargetItem.targetItem", "names no item: no folded figure could ever complete this hint"});
 }
 
 }  // namespace game

@@ -42,6 +42,7 @@ class HintTargetItem : public engine::Component {
 public:
     const char* TypeName() const override { return "HintTargetItem"; }
     static void RegisterType();
+    void CheckFields(std::vector<engine::FieldProblem>& out) const override;
 
     ItemPtr targetItem;
 };

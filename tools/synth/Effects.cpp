@@ -553,6 +553,37 @@ Sound SwitchFlip() {
     return {"switch_flip", 1, s};
 }
 
+// Paper folded on a table: two crisp creases, then a small bright chime for the finished figure.
+Sound PaperFold() {
+    Rng rng(113);
+    Svf hp;
+    hp.Set(3200.0f, 1.2f);
+    auto crease = Render(0.36f, [&](float t) {
+        const float first = Percussive(t, 0.004f, 0.05f), second = Percussive(t - 0.16f, 0.004f, 0.07f);
+        return hp.High(rng.Bipolar()) * (first + 0.8f * second);
+    });
+    std::vector<float> s;
+    Mix(s, crease, 0.8f, 0.0f);
+    Mix(s, Bell(MidiToHz(88), 0.5f, 0.2f), 0.35f, 0.3f);  // E6
+    AddReverb(s, 0.1f, 0.25f);
+    return {"paper_fold", 1, s};
+}
+
+// The stork chick's call: a soft bill clatter with a thin, hoarse peep over it.
+Sound StorkChick() {
+    Osc voice;
+    Rng rng(127);
+    Svf bp;
+    bp.Set(1900.0f, 2.5f);
+    auto s = Render(0.5f, [&](float t) {
+        const float clatter = bp.Band(rng.Bipolar()) * (0.5f + 0.5f * std::sin(kTwoPi * 22.0f * t)) * Adsr{0.01f, 0.05f, 0.7f, 0.1f}.At(t, 0.32f);
+        const float peep = voice.Sine(900.0f + 350.0f * std::sin(kPi * std::min(1.0f, t / 0.3f))) * Adsr{0.02f, 0.06f, 0.5f, 0.08f}.At(t - 0.08f, 0.22f);
+        return 0.6f * clatter + 0.5f * peep;
+    });
+    AddReverb(s, 0.15f, 0.3f);
+    return {"stork_chick", 1, s};
+}
+
 // The hatchling's peep: two quick high chirps, the second a little higher.
 Sound TurtlePeep() {
     Osc voice, vib;
@@ -646,6 +677,8 @@ std::vector<Sound> MakeEffects() {
     for (auto make : {TileTurn, ChannelFlow, SwitchFlip}) out.push_back(make());
     out.push_back(TurtlePeep());
     out.push_back(SandDig());
+    out.push_back(PaperFold());
+    out.push_back(StorkChick());
     for (auto& s : out) {
         // The drag loop must stay seamless, so only one-off sounds get edge fades.
         if (s.name != "drag") FadeEdges(s.samples, 1, 0.001f, 0.02f);

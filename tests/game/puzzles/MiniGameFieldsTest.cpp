@@ -34,11 +34,15 @@ TEST(MiniGameFields, TheContentCheckNamesValuesTheGamesCannotUse) {
         {R"({"type": "Cage8Circle", "circleColors": ["#ff0000"]})", "Cage8Circle.circleColors", "a colour for red and one for green"},
         {R"({"type": "ConnectionsItem", "_targetRot": 300})", "ConnectionsItem._targetRot", "300 is never met by a turn"},
         {R"({"type": "CageLockLatch"})", "CageLockLatch._wires", "the latch could never open"},
+        {R"({"type": "Image"}, {"type": "OrigamiButton", "_figure": {"asset": "items/origami_crane"}, "_colorImage": {"ref": "thing", "component": "Image"}})",
+         "OrigamiButton._colorImage", "a figure or a colour, not both"},
+        {R"({"type": "OrigamiPuzzle", "hintNames": ["FoldCrane", ""]})", "OrigamiPuzzle.hintNames[1]", "is empty"},
+        {R"({"type": "HintTargetItem"})", "HintTargetItem.targetItem", "names no item"},
     };
     game::LevelValidator validator;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        std::ofstream(root / "scenes" / "Fields.json") << R"({"objects": [{"name": "Thing", "components": [)" << c.components << "]}]}";
+        std::ofstream(root / "scenes" / "Fields.json") << R"({"objects": [{"id": "thing", "name": "Thing", "components": [)" << c.components << "]}]}";
         const auto issues = validator.ValidateScene("Fields");
         ASSERT_EQ(issues.size(), 1u) << (issues.empty() ? "" : issues[0].ToString());
         EXPECT_EQ(issues[0].object, "Thing");

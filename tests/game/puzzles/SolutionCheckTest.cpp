@@ -98,6 +98,11 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         // the cage circuit
         {"CageLockNeverOpens", "Cage", "children", "no setting of the switches powers every latch"},
         {"CageLockTargetsLeaveClosed", "Cage", "children", "the switches' target states leave a latch unpowered"},
+        // the origami station
+        {"OrigamiRequiredUnfoldable", "Origami", "_requiredItems[0]", "no button gives its colour"},
+        {"OrigamiHintsFoldTwice", "Origami/Hints/Hint3", "target", "folds the same figure and colour as an earlier hint"},
+        {"OrigamiHintsFoldNothingNeeded", "Origami/Hints", "children", "fold no figure the level needs"},
+        {"OrigamiHintsPastFold", "Origami/Hints", "children", "go on after the last fold"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
