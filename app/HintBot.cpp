@@ -271,6 +271,11 @@ void HintBot::Step() {
         // A random tap may have left the level: back in the menu, the bot plays it again.
         auto* ui = game::UIMainController::Instance();
         if (!level && ui && !ui->IsLoadingLevel() && _waitedForLevel > 4.0f && !CloseAWindow()) {
+            // A level that fails to load sends the bot back to the menu each time: say so and stop.
+            if (++_loadsWithoutStart > 3) {
+                Fail(fmt::format("the level {} did not start from {} loads in a row", _level, _loadsWithoutStart - 1));
+                return;
+            }
             engine::Log::Info("autoplay: back to {}", _level);
             ui->LoadLevel(_level);
             _waitedForLevel = 0.0f;
@@ -279,6 +284,7 @@ void HintBot::Step() {
         return;
     }
     _waitedForLevel = 0.0f;
+    _loadsWithoutStart = 0;
     if (level->IsCompleted()) {
         if (engine::PlayerPrefs::GetInt(game::PrefKeys::LevelKey(_level), 0) == 1)
             Pass();

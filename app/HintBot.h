@@ -66,6 +66,7 @@ private:
     engine::Vector2 _lastPathStart{-1000.0f};  ///< where the last hand path followed started
     int _hintsPaid = 0;
     float _waitedForLevel = 0.0f;
+    int _loadsWithoutStart = 0;  // menu loads of the level since it last started
     float _watchedCutScene = 0.0f;  ///< seconds the running cut-scene has been watched
 };
 
