@@ -26,6 +26,11 @@ void CheckColor(const engine::GameObject* object, const char* key, Cage8Color c,
 
 // ---- discs and cells ----
 
+void ShowColorMark(const std::vector<engine::Ref<engine::GameObject>>& marks, Cage8Color color) {
+    for (size_t i = 0; i < marks.size(); ++i)
+        if (auto* mark = marks[i].Get()) mark->SetActive(i == static_cast<size_t>(color));
+}
+
 void Cage8Circle::Awake() {
     PuzzleItem::Awake();
     _renderer = Puzzles::Common::RendererWrap(gameObject()->GetComponentInChildren<engine::Renderer>(true));
@@ -39,6 +44,7 @@ void Cage8Circle::ChangeColor(Cage8Color c) {
     const auto i = static_cast<size_t>(c);
     if (_renderer.Valid() && i < circleColors.size())
         _renderer.SetColor(Puzzles::Common::Constants::kMaterialColorPropName, circleColors[i]);
+    ShowColorMark(marks, c);
 }
 
 void Cage8Circle::CheckFields(std::vector<engine::FieldProblem>& out) const {
@@ -50,6 +56,7 @@ void Cage8Cell::Awake() {
     const auto i = static_cast<size_t>(color);
     Puzzles::Common::RendererWrap pad(gameObject()->GetComponentInChildren<engine::Renderer>(true));
     if (pad.Valid() && i < cellColors.size()) pad.SetColor(Puzzles::Common::Constants::kMaterialColorPropName, cellColors[i]);
+    ShowColorMark(marks, color);
 }
 
 void Cage8Cell::CheckFields(std::vector<engine::FieldProblem>& out) const {
@@ -162,11 +169,13 @@ void RegisterCage8Types() {
         .Base<Puzzles::Common::PuzzleItem>()
         .Field("startColor", &Cage8Circle::startColor)
         .Field("color", &Cage8Circle::color)
-        .Field("circleColors", &Cage8Circle::circleColors);
+        .Field("circleColors", &Cage8Circle::circleColors)
+        .Field("marks", &Cage8Circle::marks);
     engine::meta::Class<Cage8Cell>("Cage8Cell")
         .Base<Puzzles::Common::PuzzleItem>()
         .Field("color", &Cage8Cell::color)
-        .Field("cellColors", &Cage8Cell::cellColors);
+        .Field("cellColors", &Cage8Cell::cellColors)
+        .Field("marks", &Cage8Cell::marks);
     engine::meta::Class<Cage8Arrow>("Cage8Arrow")
         .Base<Puzzles::Common::PuzzleItem>()
         .Field("_cage8Puzzle", &Cage8Arrow::_cage8Puzzle)

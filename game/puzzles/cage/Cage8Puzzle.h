@@ -20,7 +20,11 @@ namespace game {
 
 class Cage8Puzzle;
 
-/// A disc: its colour, shown by its first renderer in `circleColors[color]`.
+/// Shows marks[color] and hides the other marks: each colour's own symbol, so the grid reads
+/// without telling red from green.
+void ShowColorMark(const std::vector<engine::Ref<engine::GameObject>>& marks, Cage8Color color);
+
+/// A disc: its colour, shown by its first renderer in `circleColors[color]` and by its mark.
 class Cage8Circle : public Puzzles::Common::PuzzleItem {
 public:
     const char* TypeName() const override { return "Cage8Circle"; }
@@ -31,6 +35,8 @@ public:
     Cage8Color startColor = Cage8Color::red;
     Cage8Color color = Cage8Color::red;
     std::vector<engine::Color> circleColors{{0.85f, 0.2f, 0.18f, 1.0f}, {0.25f, 0.7f, 0.3f, 1.0f}};
+    /// Optional, one object per colour (red's, green's).
+    std::vector<engine::Ref<engine::GameObject>> marks;
 
 protected:
     void Awake() override;
@@ -39,7 +45,8 @@ private:
     Puzzles::Common::RendererWrap _renderer;
 };
 
-/// A target cell: the colour the disc above it must show; its pad is tinted `cellColors[color]`.
+/// A target cell: the colour the disc above it must show; its pad is tinted `cellColors[color]`
+/// and shows its colour's mark.
 class Cage8Cell : public Puzzles::Common::PuzzleItem {
 public:
     const char* TypeName() const override { return "Cage8Cell"; }
@@ -47,6 +54,7 @@ public:
 
     Cage8Color color = Cage8Color::red;
     std::vector<engine::Color> cellColors{{0.45f, 0.16f, 0.14f, 1.0f}, {0.16f, 0.38f, 0.2f, 1.0f}};
+    std::vector<engine::Ref<engine::GameObject>> marks;
 
 protected:
     void Awake() override;

@@ -68,6 +68,7 @@ protected:
     Cage8Puzzle* cage = nullptr;
     std::vector<Cage8Circle*> discs;
     std::vector<Cage8Arrow*> arrows;
+    std::vector<Cage8Cell*> cells;
 
     void SetUp() override {
         PuzzleFixture::SetUp();
@@ -86,7 +87,12 @@ protected:
             cell->color = (target >> i) & 1u ? Cage8Color::green : Cage8Color::red;
             auto* disc = GameObject::Create("Disc" + std::to_string(i), root->transform())->AddComponent<Cage8Circle>();
             disc->color = (start >> i) & 1u ? Cage8Color::green : Cage8Color::red;
+            for (const char* mark : {"Dot", "Leaf"}) {
+                disc->marks.emplace_back(GameObject::Create(mark, disc->transform()));
+                cell->marks.emplace_back(GameObject::Create(mark, cell->transform()));
+            }
             discs.push_back(disc);
+            cells.push_back(cell);
         }
         for (const Cage8Move m : moves) {
             auto* arrow = GameObject::Create("Arrow", root->transform())->AddComponent<Cage8Arrow>();
@@ -132,4 +138,23 @@ TEST_F(Cage8Play, ArrowsShiftTheDiscsAndARestartPutsTheStartBack) {
     EXPECT_EQ(cage->State(), PuzzleState::Undefined);
     arrows[0]->Click();
     EXPECT_EQ(cage->Grid(), Bit(2, 0)) << "a restarted grid plays again";
+}
+
+TEST_F(Cage8Play, EachDiscAndCellShowsOnlyItsColoursMark) {
+    const uint16_t start = Bit(3, 0), target = Bit(0, 1);
+    Build(start, target, {Up(0)});
+    auto shows = [](const auto* piece) {
+        std::string out;
+        for (const auto& m : piece->marks) out += m.Get()->ActiveSelf() ? m.Get()->Name() : "-";
+        return out;
+    };
+    EXPECT_EQ(shows(cells[1]), "-Leaf") << "a green cell";
+    EXPECT_EQ(shows(cells[0]), "Dot-") << "a red cell";
+    EXPECT_EQ(shows(discs[12]), "-Leaf");
+    arrows[0]->Click();
+    EXPECT_EQ(shows(discs[12]), "Dot-") << "the mark moves with the colour";
+    EXPECT_EQ(shows(discs[8]), "-Leaf");
+    cage->Restart();
+    EXPECT_EQ(shows(discs[12]), "-Leaf");
+    EXPECT_EQ(shows(discs[8]), "Dot-");
 }
