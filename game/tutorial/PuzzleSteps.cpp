@@ -193,9 +193,20 @@ void TutorialStepPuzzleDrag::ShowHint() {
         ShowHint();
         return;
     }
-    _moveDone.Listen(drag, drag->OnTriggered, this, [this] { ShowHint(); });
+    _settling = false;
+    _moveDone.Listen(drag, drag->OnTriggered, this, [this, piece = engine::Ref<PuzzleItem>(target)] {
+        if (_settling) return;
+        _settling = true;
+        engine::StartRoutine(this, NextWhenSettled(piece));
+    });
     FreezeAllBut(target);
     engine::StartRoutine(this, SweepLater(PivotOf(target), HandPosition(drag->transform())));
+}
+
+engine::Routine TutorialStepPuzzleDrag::NextWhenSettled(engine::Ref<PuzzleItem> piece) {
+    HideHands();
+    while (piece.Get() && piece->IsAnimating()) co_await engine::NextFrame();
+    ShowHint();
 }
 
 engine::Routine TutorialStepPuzzleDrag::SweepLater(engine::Vector3 from, engine::Vector3 to) {

@@ -97,8 +97,12 @@ public:
 protected:
     void ShowHint() override;
     engine::Routine SweepLater(engine::Vector3 from, engine::Vector3 to);
+    /// A piece enters its volume while still moving: the next move is shown from where it
+    /// comes to rest, so the hand starts on the piece.
+    engine::Routine NextWhenSettled(engine::Ref<Puzzles::Common::PuzzleItem> piece);
 
     float _currSpeed = 0.0f;
+    bool _settling = false;
 };
 
 /// Sweeps the hand from a piece to the place it must go.

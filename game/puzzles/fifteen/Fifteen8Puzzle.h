@@ -60,6 +60,8 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
 
     bool IsDragging() const { return _isDragging; }
+    /// Sliding or snapping into its cell: a lesson shows the next move only once it rests.
+    bool IsAnimating() const override { return _isDragging || _snap.IsActive(); }
     bool AxisChosen() const { return _xAxisMovement || _yAxisMovement; }
     engine::Vector3 Direction() const { return _direction; }
     engine::Vector3 StartPos() const { return startPos; }

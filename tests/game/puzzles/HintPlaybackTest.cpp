@@ -77,4 +77,58 @@ TEST_F(HintPlayback, WithoutForceCompleteTheStepWaitsForThePuzzleAndAClosedPuzzl
     EXPECT_FALSE(Running()) << "a solved puzzle completes the step at once";
 }
 
+// A dragged piece enters its hint's volume before it comes to rest: the next move waits for it,
+// so the hand starts where the piece stops, and a second entry on the way does not skip a move.
+class DragPlayback : public PuzzleFixture {
+protected:
+    void SetUp() override {
+        PuzzleFixture::SetUp();
+        level = MakeLevel();
+        auto* root = GameObject::Create("Puzzle");
+        root->SetActive(false);
+        for (int i = 0; i < 2; ++i)
+            pieces.push_back(GameObject::Create("Piece" + std::to_string(i), root->transform())->AddComponent<PuzzleItem>());
+        auto* list = GameObject::Create("Hints", root->transform());
+        for (int i : {0, 0, 1}) {
+            auto* hint = GameObject::Create("Hint", list->transform())->AddComponent<PuzzleDragHint>();
+            hint->target.Reset(pieces[static_cast<size_t>(i)]);
+            hints.push_back(hint);
+        }
+        manager = list->AddComponent<PuzzleHintManager>();
+        puzzle = root->AddComponent<Puzzle>();
+        root->SetActive(true);
+        act = MakeActivator(puzzle);
+        level->StartPuzzle(act);
+        auto* lesson = GameObject::Create("Hint");
+        step = GameObject::Create("Drag", lesson->transform())->AddComponent<game::TutorialStepPuzzleDrag>();
+        step->_puzzleActivator.Reset(act);
+        game::TutorialManager::Instance()->StartTutorial(lesson->AddComponent<game::Tutorial>());
+        Frame();
+    }
+
+    std::vector<PuzzleItem*> pieces;
+    std::vector<PuzzleDragHint*> hints;
+    PuzzleHintManager* manager = nullptr;
+    Puzzle* puzzle = nullptr;
+    PuzzleActivator* act = nullptr;
+    game::TutorialStepPuzzleDrag* step = nullptr;
+};
+
+TEST_F(DragPlayback, TheNextMoveWaitsUntilTheDraggedPieceRests) {
+    ASSERT_EQ(step->CurrentHint(), hints[0]);
+    pieces[0]->SetIsAnimating(true);
+    hints[0]->OnTriggered.Invoke();
+    hints[0]->OnTriggered.Invoke();
+    Frame(3);
+    EXPECT_EQ(step->CurrentHint(), hints[0]) << "still sliding";
+    pieces[0]->SetIsAnimating(false);
+    Frame();
+    EXPECT_EQ(step->CurrentHint(), hints[1]) << "one move on, not two";
+    EXPECT_FALSE(pieces[0]->hintInputBlock);
+    EXPECT_TRUE(pieces[1]->hintInputBlock);
+    hints[1]->OnTriggered.Invoke();
+    Frame();
+    EXPECT_EQ(step->CurrentHint(), hints[2]) << "a piece at rest moves the lesson on at once";
+}
+
 }  // namespace
