@@ -610,6 +610,24 @@ Sound SandDig() {
     return {"sand_dig", 1, s};
 }
 
+// The red panda cub's call: three quick twittering squeaks that fall a little, breathy at the edges.
+Sound PandaChirp() {
+    Osc voice, vib;
+    Rng rng(131);
+    Svf bp;
+    bp.Set(3200.0f, 2.2f);
+    auto s = Render(0.5f, [&](float t) {
+        const int n = std::min(2, static_cast<int>(t / 0.14f));
+        const float local = t - 0.14f * static_cast<float>(n);
+        const float f = (1900.0f - 180.0f * static_cast<float>(n)) * (1.0f - 0.2f * std::min(1.0f, local / 0.08f)) + 60.0f * vib.Sine(31.0f);
+        const float chirp = voice.Sine(f) * Adsr{0.005f, 0.03f, 0.5f, 0.04f}.At(local, 0.07f);
+        const float breath = bp.Band(rng.Bipolar()) * Percussive(local, 0.003f, 0.02f);
+        return 0.75f * chirp + 0.35f * breath;
+    });
+    AddReverb(s, 0.1f, 0.22f);
+    return {"panda_chirp", 1, s};
+}
+
 }  // namespace
 
 // Water poured from a vessel: a band of noise that swells and settles, with small bubbles.
@@ -679,6 +697,7 @@ std::vector<Sound> MakeEffects() {
     out.push_back(SandDig());
     out.push_back(PaperFold());
     out.push_back(StorkChick());
+    out.push_back(PandaChirp());
     for (auto& s : out) {
         // The drag loop must stay seamless, so only one-off sounds get edge fades.
         if (s.name != "drag") FadeEdges(s.samples, 1, 0.001f, 0.02f);
