@@ -66,6 +66,9 @@ const LevelGame kGames[] = {
     {5, "LockActivator"},
     {7, "TilesActivator"},  // the connection tiles; Level7's own line goes before its games when it lands
     {7, "CageLockActivator"},
+    {8, nullptr},
+    {8, "BlocksActivator"},
+    {8, "GridActivator"},
 };
 
 // Frame n of a player's hand: a finger down at the centre, a circle dragged over the board for a
