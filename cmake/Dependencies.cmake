@@ -17,6 +17,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 # Music: encoded at build time, streamed while it plays (SDL_mixer's Debian package brings both).
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
+# The desktop's notifications go over the session bus (engine/platform only).
+pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
 if(BQ_TESTS)
   find_package(GTest REQUIRED CONFIG)
 endif()

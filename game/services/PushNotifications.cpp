@@ -5,10 +5,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/meta/Reflect.h"
 #include "engine/platform/Background.h"
+#include "engine/platform/DesktopNotifications.h"
 #include "engine/render/Window.h"
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace game {
 
@@ -19,12 +21,27 @@ std::unique_ptr<INotifier>& Slot() {
     return notifier;
 }
 
+constexpr const char* kAppName = "Bramble Quest";
+
 // A month at most: a larger setting is a slip, and a negative one would fire at once.
 constexpr int32_t kMaxHours = 24 * 31;
 
 }  // namespace
 
-DesktopNotifier::DesktopNotifier() {
+DesktopNotificationService DesktopNotificationService::SessionBus() {
+    DesktopNotificationService service;
+    service.show = [](const std::string& title, const std::string& body, std::string& whyNot) {
+        return engine::DesktopNotifications::Show(kAppName, title, body, whyNot);
+    };
+    service.close = [](uint32_t id) {
+        std::string whyNot;
+        if (!engine::DesktopNotifications::Close(id, whyNot))
+            engine::Log::Info("reminders: the shown reminder stays: {}", whyNot);
+    };
+    return service;
+}
+
+DesktopNotifier::DesktopNotifier(DesktopNotificationService service) : _service(std::move(service)) {
     _poll = engine::Background::Add([this] {
         Poll(PushNotifications::Clock()());
     });
@@ -40,17 +57,30 @@ void DesktopNotifier::Schedule(const ReminderNotification& notification) {
     _pending.push_back(notification);
 }
 
-void DesktopNotifier::CancelAll() { _pending.clear(); }
+void DesktopNotifier::CancelAll() {
+    _pending.clear();
+    for (uint32_t id : std::exchange(_onScreen, {}))
+        if (_service.close) _service.close(id);
+}
 
 void DesktopNotifier::Poll(double now) {
     auto due = [now](const ReminderNotification& n) { return n.deliverAt <= now; };
-    for (const ReminderNotification& n : _pending) {
-        if (!due(n)) continue;
-        ++_shown;
-        if (!std::exchange(_toldNoService, true))
-            engine::Log::Info("reminders: no notification service on this desktop; \"{}\" is not shown", n.title);
-    }
+    std::vector<ReminderNotification> falling;
+    for (const ReminderNotification& n : _pending)
+        if (due(n)) falling.push_back(n);
     std::erase_if(_pending, due);
+    for (const ReminderNotification& n : falling) {
+        ++_shown;
+        std::string whyNot = "no notification service";
+        const uint32_t id = _service.show ? _service.show(n.title, n.body, whyNot) : 0;
+        if (id != 0) {
+            _onScreen.push_back(id);
+            engine::Log::Info("reminders: \"{}\" shown", n.title);
+        } else if (!std::exchange(_toldNoService, true)) {
+            engine::Log::Info("reminders: no notification service on this desktop ({}); \"{}\" is not shown",
+                              whyNot, n.title);
+        }
+    }
 }
 
 void PushNotifications::RegisterType() {

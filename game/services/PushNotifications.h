@@ -31,12 +31,21 @@ public:
     virtual void CancelAll() = 0;
 };
 
-/// The desktop's: it keeps the pending reminders itself and shows each when its time comes
-/// (polled also while the game stands still in the background). This build has no desktop
-/// notification service, so showing one is a single log line saying so.
+/// Where the desktop shows a reminder: the session bus's notification service unless a test
+/// puts another in. `show` answers the shown notification's id, or 0 with the reason.
+struct DesktopNotificationService {
+    std::function<uint32_t(const std::string& title, const std::string& body, std::string& whyNot)> show;
+    std::function<void(uint32_t id)> close;
+    /// The freedesktop notifications on the session bus.
+    static DesktopNotificationService SessionBus();
+};
+
+/// The desktop's: it keeps the pending reminders itself and shows each through the desktop's
+/// notification service when its time comes (polled also while the game stands still in the
+/// background). Coming back takes a shown reminder away again. No service: one log line, once.
 class DesktopNotifier final : public INotifier {
 public:
-    DesktopNotifier();
+    explicit DesktopNotifier(DesktopNotificationService service = DesktopNotificationService::SessionBus());
     ~DesktopNotifier() override;
     void Initialize(const NotificationChannel& channel) override;
     void Schedule(const ReminderNotification& notification) override;
@@ -45,10 +54,13 @@ public:
     void Poll(double now);
 
     const std::vector<ReminderNotification>& Pending() const { return _pending; }
+    /// The reminders that fell due, shown or not.
     int Shown() const { return _shown; }
 
 private:
+    DesktopNotificationService _service;
     std::vector<ReminderNotification> _pending;
+    std::vector<uint32_t> _onScreen;
     int _shown = 0;
     bool _toldNoService = false;
     uint64_t _poll = 0;

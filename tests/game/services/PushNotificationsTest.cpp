@@ -1,5 +1,5 @@
-// Reminders: leaving the game schedules one some hours ahead, coming back cancels it, and the
-// desktop, which has no notification service, says so once when one falls due.
+// Reminders: leaving the game schedules one some hours ahead, coming back cancels it (and takes
+// a shown one away), and a desktop with no notification service says so once when one falls due.
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -10,6 +10,7 @@
 
 namespace {
 
+using game::DesktopNotificationService;
 using game::DesktopNotifier;
 using game::PushNotifications;
 
@@ -23,7 +24,17 @@ protected:
         engine::Log::ClearHistory();
         _clock = PushNotifications::Clock();
         PushNotifications::Clock() = [this] { return now; };
-        auto desktop = std::make_unique<DesktopNotifier>();
+        DesktopNotificationService fake;
+        fake.show = [this](const std::string& title, const std::string& body, std::string& whyNot) -> uint32_t {
+            if (!serviceUp) {
+                whyNot = "no session bus";
+                return 0;
+            }
+            onScreen.push_back(title + " / " + body);
+            return uint32_t(onScreen.size());
+        };
+        fake.close = [this](uint32_t id) { closed.push_back(id); };
+        auto desktop = std::make_unique<DesktopNotifier>(fake);
         notifier = desktop.get();
         PushNotifications::SetNotifier(std::move(desktop));
         reminders = engine::GameObject::Create("PushNotifications")->AddComponent<PushNotifications>();
@@ -39,6 +50,9 @@ protected:
     DesktopNotifier* notifier = nullptr;
     PushNotifications* reminders = nullptr;
     std::function<double()> _clock;
+    bool serviceUp = false;
+    std::vector<std::string> onScreen;  // what the fake service showed
+    std::vector<uint32_t> closed;       // the ids it was asked to take away
 };
 
 TEST_F(PushNotificationsTest, LeavingSchedulesOneADayAheadAndComingBackCancelsIt) {
@@ -77,6 +91,22 @@ TEST_F(PushNotificationsTest, ADueReminderIsShownOnceAndTheMissingServiceSaidOnc
     for (const std::string& line : engine::Log::History())
         lines += line.find("no notification service") != std::string::npos;
     EXPECT_EQ(lines, 1u);
+}
+
+TEST_F(PushNotificationsTest, TheServiceShowsADueReminderAndComingBackTakesItAway) {
+    serviceUp = true;
+    reminders->OnApplicationPause(true);
+    now += 24 * kHour;
+    engine::Background::Poll();
+    engine::Background::Poll();
+    EXPECT_EQ(onScreen, std::vector<std::string>{"Hey! Come back! / Animals need your help!"});
+    EXPECT_TRUE(closed.empty());
+    reminders->OnApplicationPause(false);
+    EXPECT_EQ(closed, std::vector<uint32_t>{1});
+    reminders->OnApplicationPause(true);
+    reminders->OnApplicationPause(false);
+    EXPECT_EQ(closed.size(), 1u) << "only what is on screen is taken away";
+    EXPECT_FALSE(engine::Log::Contains("no notification service"));
 }
 
 TEST_F(PushNotificationsTest, HoursOutOfRangeFallBackToADay) {
