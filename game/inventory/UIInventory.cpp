@@ -1,5 +1,7 @@
 #include "game/inventory/UIInventory.h"
 
+#include "engine/ui/UIPaths.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -91,6 +93,14 @@ void UIInventory::Init() {
 void UIInventory::OnDestroy() {
     if (_tween.IsActive()) _tween.Kill();
     if (_current.Get() == this) _current.Reset(nullptr);
+}
+
+bool UIInventory::Covers(engine::Vector2 p) const {
+    if (_isHidden || !gameObject()->ActiveInHierarchy()) return false;
+    auto* rect = _container.Get();  // the sliding panel, not the full-screen root
+    if (!rect) return false;
+    const engine::Rect r = engine::ui::ScreenRectOf(rect);
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
 }
 
 void UIInventory::InstallLevelHooks() {

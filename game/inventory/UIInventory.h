@@ -68,6 +68,8 @@ public:
     engine::ui::ScrollRect* ScrollController() const { return _scrollController.Get(); }
     engine::GameObject* Trash() const { return _trash.Get(); }
     bool IsSliding() const { return _tween.IsActive(); }
+    /// Whether the open bar lies over this screen point (pixels, origin bottom left).
+    bool Covers(engine::Vector2 screenPoint) const;
 
     /// Follows the level inventory's add and remove notifications (and gives it the item
     /// recipes when it has none).

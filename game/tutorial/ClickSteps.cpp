@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/meta/Reflect.h"
+#include "game/inventory/UIInventory.h"
 #include "game/level/Clickable.h"
 #include "game/tutorial/UITutorialFingers.h"
 
@@ -22,9 +23,18 @@ bool TutorialStepConstantClick::SkipIfTargetIsOff() {
     return skip;
 }
 
+// The hand must point at something a finger can reach: the open item bar folds away from a
+// target the camera has brought under it (zoomed in, or turned so it lies low on screen).
+void TutorialStepConstantClick::UncoverTarget(engine::Vector3 p) {
+    auto* bar = UIInventory::Current();
+    if (bar && !bar->IsSliding() && bar->Covers({p.x, p.y})) bar->SwitchInventory(nullptr);
+}
+
 void TutorialStepConstantClick::StartStep() {
     if (SkipIfTargetIsOff()) return;
-    PointHandAt(ScreenPositionOf(Clickable->transform()), 0.0f);
+    const engine::Vector3 p = ScreenPositionOf(Clickable->transform());
+    PointHandAt(p, 0.0f);
+    UncoverTarget(p);
 }
 
 void TutorialStepConstantClick::Update() {
@@ -32,6 +42,7 @@ void TutorialStepConstantClick::Update() {
         if (auto* f = Fingers()) {
             engine::Vector3 p = ScreenPositionOf(target->transform());
             f->SetArrowAnimatedPosition({p.x, p.y}, 0.0f);
+            UncoverTarget(p);
         }
 }
 
@@ -46,7 +57,9 @@ void TutorialStepConstantClick::OnEndStep() {
 
 void TutorialStepObjectClick::StartStep() {
     if (SkipIfTargetIsOff()) return;
-    PointHandAt(ScreenPositionOf(Clickable->transform()), 0.0f);
+    const engine::Vector3 p = ScreenPositionOf(Clickable->transform());
+    PointHandAt(p, 0.0f);
+    UncoverTarget(p);
     _clicked.Listen(Clickable.Get(), Clickable->OnClick, this, [this] { CompleteStep(); });
 }
 

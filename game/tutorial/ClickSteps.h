@@ -2,6 +2,7 @@
 // The step kinds that teach tapping one scene object: once (ObjectClick), or as often as the
 // scene wants until a scene event completes the step (ConstantClick). The hand follows the
 // object on screen; every other tap stays blocked.
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/level/TutorialStep.h"
 #include "game/tutorial/StepSupport.h"
@@ -24,6 +25,8 @@ protected:
     void OnEndStep() override;
     /// Runs the skip check; true when the step was passed over.
     bool SkipIfTargetIsOff();
+    /// Folds the open item bar away when it lies over the target's screen point.
+    static void UncoverTarget(engine::Vector3 screenPoint);
 };
 
 class TutorialStepObjectClick : public TutorialStepConstantClick {

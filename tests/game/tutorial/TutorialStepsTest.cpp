@@ -145,6 +145,36 @@ TEST_F(StepsTest, ObjectClickLetsOnlyItsTargetThroughAndPassesOverADisabledOne) 
     EXPECT_FALSE(skipped->SkipStep()) << "ending clears the skip";
 }
 
+TEST_F(StepsTest, ObjectClickFoldsTheOpenBarAwayFromATargetUnderIt) {
+    if (bar->IsHidden()) bar->SwitchInventory(nullptr);
+    Seconds(1.0f);
+    ASSERT_FALSE(bar->IsHidden());
+    auto* handle = engine::GameObject::Find("Level/Room/Handle")->GetComponent<Clickable>();
+    OneStep<TutorialStepObjectClick>([&](auto* s) { s->Clickable.Reset(handle); });
+    Run();
+    Seconds(1.0f);
+    EXPECT_FALSE(bar->IsHidden()) << "a target clear of the bar leaves it open";
+    manager->StopTutorial();
+
+    // The camera brought the blade low on screen, under the open bar.
+    auto* blade = engine::GameObject::Find("Level/Room/Blade");
+    engine::Camera* cam = engine::Camera::main();
+    const engine::Vector3 eye = cam->transform()->Position();
+    const float distance = glm::length(blade->transform()->Position() - eye);
+    auto* panel = engine::GameObject::Find("Canvas/Inventory/Container");
+    ASSERT_NE(panel, nullptr);
+    const engine::Ray ray = cam->ScreenPointToRay(CentreOf(panel->transform()));
+    blade->transform()->SetPosition(ray.origin + ray.direction * distance);
+    Frame();
+    ASSERT_TRUE(bar->Covers(ObjectOnScreen("Level/Room/Blade")));
+    OneStep<TutorialStepObjectClick>([&](auto* s) { s->Clickable.Reset(blade->GetComponent<Clickable>()); });
+    Run();
+    Seconds(1.0f);
+    EXPECT_TRUE(bar->IsHidden()) << "the bar folds away from the target the hand points at";
+    Tap(ObjectOnScreen("Level/Room/Blade"));
+    EXPECT_FALSE(Running()) << "and the tap where the hand points reaches it";
+}
+
 TEST_F(StepsTest, SwitchInventoryCompletesAtOnceWhenTheBarIsAlreadyThere) {
     const bool hidden = bar->IsHidden();
     OneStep<TutorialStepSwitchInventory>([&](auto* s) { s->Open = !hidden; });
