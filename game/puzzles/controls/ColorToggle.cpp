@@ -14,6 +14,8 @@
 #include "game/level/TutorialManager.h"
 #include "game/puzzles/common/Puzzle.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 namespace Puzzles::Controls {
@@ -37,10 +39,20 @@ void ColorToggle::Click(IInteract&) {
 
 void ColorToggle::UpdateRenderer() {
     auto* item = Item();
-    if (!item || item->State() < 0 || item->State() >= static_cast<int>(_statesColors.size())) return;
+    if (!item) return;
+    for (size_t i = 0; i < _statesSymbols.size(); ++i)
+        if (auto* symbol = _statesSymbols[i].Get()) symbol->SetActive(static_cast<int>(i) == item->State());
+    if (item->State() < 0 || item->State() >= static_cast<int>(_statesColors.size())) return;
     const engine::Color c = _statesColors[static_cast<size_t>(item->State())];
     if (_setColor) _rendererWrap.SetColor(Common::Constants::kMaterialColorPropName, c);
     if (_setEmissionColor) _rendererWrap.SetColor(Common::Constants::kMaterialEmissionColorPropName, c);
+}
+
+void ColorToggle::CheckFields(std::vector<engine::FieldProblem>& out) const {
+    if (_statesSymbols.size() > _statesColors.size())
+        out.push_back({gameObject(), "ColorToggle._statesSymbols",
+                       fmt::format("{} symbols for {} colours: one symbol per colour", _statesSymbols.size(),
+                                   _statesColors.size())});
 }
 
 void ColorToggle::RegisterType() {
@@ -49,6 +61,7 @@ void ColorToggle::RegisterType() {
         .Field("_setColor", &ColorToggle::_setColor)
         .Field("_setEmissionColor", &ColorToggle::_setEmissionColor)
         .Field("_statesColors", &ColorToggle::_statesColors)
+        .Field("_statesSymbols", &ColorToggle::_statesSymbols)
         .Field("_renderer", &ColorToggle::_renderer);
 }
 

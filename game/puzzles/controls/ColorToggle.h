@@ -14,6 +14,8 @@ public:
     void Click(IInteract& intrc) override;
     void UpdateRenderer() override;
     const Common::RendererWrap& Wrap() const { return _rendererWrap; }
+    /// More symbols than colours: one would never show.
+    void CheckFields(std::vector<engine::FieldProblem>& out) const override;
 
 protected:
     void Awake() override;
@@ -23,6 +25,9 @@ private:
     bool _setColor = true;
     bool _setEmissionColor = true;
     std::vector<engine::Color> _statesColors;
+    /// A shape per state beside its colour (so the states read without telling colours apart):
+    /// only the current state's is shown.
+    std::vector<engine::Ref<engine::GameObject>> _statesSymbols;
     Common::RendererWrap _rendererWrap;
     engine::Ref<engine::Renderer> _renderer;
     uint64_t _token = 0;

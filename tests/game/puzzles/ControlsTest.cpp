@@ -239,14 +239,21 @@ TEST_F(ControlsTest, TogglesStepActivePiecesOnly) {
     EXPECT_EQ(piece->State(), 1);
     EXPECT_EQ(clicks, 1) << "an inactive piece neither changes nor raises the event";
 
-    auto [cpiece, colour] = Make<ColorToggle>(3, [](ColorToggle* t) {
+    GameObject* triangle = GameObject::Create("Triangle");
+    GameObject* square = GameObject::Create("Square");
+    auto [cpiece, colour] = Make<ColorToggle>(3, [&](ColorToggle* t) {
         FieldOf<std::vector<Color>>(t, "ColorToggle", "_statesColors") = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+        FieldOf<std::vector<Ref<GameObject>>>(t, "ColorToggle", "_statesSymbols") = {Ref<GameObject>(triangle),
+                                                                                    Ref<GameObject>(square)};
     });
+    EXPECT_TRUE(triangle->ActiveSelf() && !square->ActiveSelf()) << "the start state's symbol alone";
     cpiece->SetState(1);
     EXPECT_EQ(colour->Wrap().Block().GetColor(Constants::kMaterialColorPropName), Color(0, 1, 0, 1));
     EXPECT_EQ(colour->Wrap().Block().GetColor(Constants::kMaterialEmissionColorPropName), Color(0, 1, 0, 1));
+    EXPECT_TRUE(!triangle->ActiveSelf() && square->ActiveSelf()) << "the symbol changes with the colour";
     cpiece->SetState(2);  // past the colour list: the last colours stay
     EXPECT_EQ(colour->Wrap().Block().GetColor(Constants::kMaterialColorPropName), Color(0, 1, 0, 1));
+    EXPECT_FALSE(triangle->ActiveSelf() || square->ActiveSelf()) << "a state without a symbol shows none";
 }
 
 TEST_F(ControlsTest, EmissionSwitchColoursItsSharedMaterialByState) {
