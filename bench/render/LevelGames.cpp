@@ -64,6 +64,11 @@ const LevelGame kGames[] = {
     {5, nullptr},
     {5, "SymbolsActivator"},
     {5, "LockActivator"},
+    {6, nullptr},
+    {6, "BrakeActivator"},
+    {6, "PotsActivator"},
+    {6, "OrigamiActivator"},
+    {6, "BellsActivator"},
     {7, "TilesActivator"},  // the connection tiles; Level7's own line goes before its games when it lands
     {7, "CageLockActivator"},
     {8, nullptr},
