@@ -30,6 +30,7 @@
 #include "game/puzzles/cage/Cage8Puzzle.h"
 #include "game/puzzles/cagelock/CageLockPuzzle.h"
 #include "game/puzzles/connections/ConnectionsPuzzle.h"
+#include "game/puzzles/plates/Plates9Puzzle.h"
 #include "game/puzzles/lamps/LampsPuzzle.h"
 #include "game/puzzles/locks/LockPuzzle.h"
 #include "game/puzzles/safe/SafeLockPuzzle.h"
@@ -91,6 +92,7 @@ void RegisterAllTypes() {
     game::RegisterConnectionsTypes();
     game::RegisterCageLockTypes();
     game::RegisterOrigamiTypes();
+    game::RegisterPlates9Types();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
     game::tutorial::RegisterTypes();

@@ -628,6 +628,18 @@ Sound PandaChirp() {
     return {"panda_chirp", 1, s};
 }
 
+// A stone plate settling onto its mark: a low wooden knock and a short bright temple chime.
+Sound PlateSnap() {
+    Osc knock, chime, chime2;
+    auto s = Render(0.6f, [&](float t) {
+        const float hit = knock.Sine(180.0f * (1.0f + 0.6f * std::exp(-t / 0.01f))) * Percussive(t, 0.001f, 0.06f);
+        const float ring = (chime.Sine(1320.0f) + 0.5f * chime2.Sine(1980.0f)) * Percussive(t - 0.02f, 0.002f, 0.35f);
+        return hit + 0.35f * ring;
+    });
+    AddReverb(s, 0.1f, 0.2f);
+    return {"plate_snap", 1, s};
+}
+
 }  // namespace
 
 // Water poured from a vessel: a band of noise that swells and settles, with small bubbles.
@@ -698,6 +710,7 @@ std::vector<Sound> MakeEffects() {
     out.push_back(PaperFold());
     out.push_back(StorkChick());
     out.push_back(PandaChirp());
+    out.push_back(PlateSnap());
     for (auto& s : out) {
         // The drag loop must stay seamless, so only one-off sounds get edge fades.
         if (s.name != "drag") FadeEdges(s.samples, 1, 0.001f, 0.02f);

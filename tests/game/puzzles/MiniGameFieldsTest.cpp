@@ -38,6 +38,8 @@ TEST(MiniGameFields, TheContentCheckNamesValuesTheGamesCannotUse) {
          "OrigamiButton._colorImage", "a figure or a colour, not both"},
         {R"({"type": "OrigamiPuzzle", "hintNames": ["FoldCrane", ""]})", "OrigamiPuzzle.hintNames[1]", "is empty"},
         {R"({"type": "HintTargetItem"})", "HintTargetItem.targetItem", "names no item"},
+        {R"({"type": "Plates9Item", "AngleOffset": -3})", "Plates9Item.AngleOffset", "an angle of 0 or more"},
+        {R"({"type": "Plates9Item", "_childItems": [null]})", "Plates9Item._childItems[0]", "names no plate"},
     };
     game::LevelValidator validator;
     for (const auto& c : cases) {

@@ -103,6 +103,10 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         {"OrigamiHintsFoldTwice", "Origami/Hints/Hint3", "target", "folds the same figure and colour as an earlier hint"},
         {"OrigamiHintsFoldNothingNeeded", "Origami/Hints", "children", "fold no figure the level needs"},
         {"OrigamiHintsPastFold", "Origami/Hints", "children", "go on after the last fold"},
+        // the rotating plates
+        {"Plates9Blocked", "Plates", "_plates", "no order of turns brings every plate onto its goal"},
+        {"Plates9HintsOutsideIn", "Plates/Hints/Hint0", "target", "'Outer' cannot snap yet"},
+        {"Plates9StartsPast", "Plates/A", "rightDir", "already past its goal 90"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
