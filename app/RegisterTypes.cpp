@@ -31,6 +31,7 @@
 #include "game/puzzles/cagelock/CageLockPuzzle.h"
 #include "game/puzzles/connections/ConnectionsPuzzle.h"
 #include "game/puzzles/plates/Plates9Puzzle.h"
+#include "game/puzzles/hex9/Hex9Puzzle.h"
 #include "game/puzzles/lamps/LampsPuzzle.h"
 #include "game/puzzles/locks/LockPuzzle.h"
 #include "game/puzzles/safe/SafeLockPuzzle.h"
@@ -93,6 +94,7 @@ void RegisterAllTypes() {
     game::RegisterCageLockTypes();
     game::RegisterOrigamiTypes();
     game::RegisterPlates9Types();
+    game::RegisterHex9Types();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
     game::tutorial::RegisterTypes();

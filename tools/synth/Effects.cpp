@@ -640,6 +640,18 @@ Sound PlateSnap() {
     return {"plate_snap", 1, s};
 }
 
+// A jade triangle set into (or lifted from) its hexagon: a short hollow tock with a glassy top.
+Sound HexTile() {
+    Osc body, glass;
+    auto s = Render(0.3f, [&](float t) {
+        const float tock = body.Sine(520.0f * (1.0f + 0.3f * std::exp(-t / 0.008f))) * Percussive(t, 0.001f, 0.05f);
+        const float top = glass.Sine(2350.0f) * Percussive(t, 0.001f, 0.09f);
+        return tock + 0.25f * top;
+    });
+    AddReverb(s, 0.08f, 0.15f);
+    return {"hex_tile", 1, s};
+}
+
 }  // namespace
 
 // Water poured from a vessel: a band of noise that swells and settles, with small bubbles.
@@ -711,6 +723,7 @@ std::vector<Sound> MakeEffects() {
     out.push_back(StorkChick());
     out.push_back(PandaChirp());
     out.push_back(PlateSnap());
+    out.push_back(HexTile());
     for (auto& s : out) {
         // The drag loop must stay seamless, so only one-off sounds get edge fades.
         if (s.name != "drag") FadeEdges(s.samples, 1, 0.001f, 0.02f);

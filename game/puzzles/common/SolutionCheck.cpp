@@ -28,6 +28,11 @@ std::map<std::string, SolutionCheckFn>& Registry() {
     return *checks;
 }
 
+std::map<std::string, SceneComponentCheckFn>& SceneComponentRegistry() {
+    static auto* checks = new std::map<std::string, SceneComponentCheckFn>;
+    return *checks;
+}
+
 const engine::GameObject* ObjectOf(const engine::Object* where) {
     if (auto* go = dynamic_cast<const engine::GameObject*>(where)) return go;
     if (auto* c = dynamic_cast<const engine::Component*>(where)) return c->gameObject();
@@ -70,6 +75,8 @@ bool LooksLikePrefab(const std::string& text) {
 bool NamesACheckedFamily(const std::string& text) {
     for (const auto& [type, check] : Registry())
         if (text.find('"' + type + '"') != std::string::npos) return true;
+    for (const auto& [type, check] : SceneComponentRegistry())
+        if (text.find('"' + type + '"') != std::string::npos) return true;
     return false;
 }
 
@@ -109,6 +116,10 @@ void SolutionChecks::Register(const std::string& puzzleType, SolutionCheckFn che
     Registry()[puzzleType] = std::move(check);
 }
 
+void SolutionChecks::RegisterSceneComponent(const std::string& componentType, SceneComponentCheckFn check) {
+    SceneComponentRegistry()[componentType] = std::move(check);
+}
+
 const SolutionCheckFn* SolutionChecks::Find(const std::string& puzzleType) {
     auto it = Registry().find(puzzleType);
     return it == Registry().end() ? nullptr : &it->second;
@@ -130,6 +141,11 @@ void SolutionChecks::CheckBuilt(const std::string& file, engine::GameObject& hol
         } else {
             out.unchecked.push_back(fmt::format("{}: {} ({})", file, report.PathOf(puzzle), puzzle->TypeName()));
         }
+        out.problems.insert(out.problems.end(), report.Problems().begin(), report.Problems().end());
+    }
+    for (const auto& [type, check] : SceneComponentRegistry()) {
+        LayoutReport report(file, &holder);
+        out.puzzlesChecked += check(holder, report);
         out.problems.insert(out.problems.end(), report.Problems().begin(), report.Problems().end());
     }
 }

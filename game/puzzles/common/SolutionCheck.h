@@ -64,10 +64,16 @@ private:
 void LogLayoutProblem(const engine::Object* where, const std::string& key, const std::string& message);
 
 using SolutionCheckFn = std::function<void(Puzzle& puzzle, LayoutReport& report)>;
+/// A scene component that plays like a puzzle without being one (the level calls it through
+/// designer events): its check finds its own components under the file's holder and returns how
+/// many it checked.
+using SceneComponentCheckFn = std::function<int(engine::GameObject& holder, LayoutReport& report)>;
 
 class SolutionChecks {
 public:
     static void Register(const std::string& puzzleType, SolutionCheckFn check);
+    /// A scene component's check, run over every file that names `componentType`.
+    static void RegisterSceneComponent(const std::string& componentType, SceneComponentCheckFn check);
     /// The family's check, or null when the family registered none.
     static const SolutionCheckFn* Find(const std::string& puzzleType);
 
@@ -79,7 +85,8 @@ public:
     };
 
     /// Every puzzle under `holder` (a file as built): the checks every family shares (hints
-    /// naming pieces, place kinds some piece can fill), then the family's own.
+    /// naming pieces, place kinds some piece can fill), then the family's own; then the checks of
+    /// the scene components.
     static void CheckBuilt(const std::string& file, engine::GameObject& holder, Result& out);
     /// A scene by name ("Level1") or a prefab by content path ("puzzles/Fifteen8Puzzle").
     static Result CheckScene(const std::string& name);

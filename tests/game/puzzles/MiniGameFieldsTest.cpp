@@ -40,6 +40,8 @@ TEST(MiniGameFields, TheContentCheckNamesValuesTheGamesCannotUse) {
         {R"({"type": "HintTargetItem"})", "HintTargetItem.targetItem", "names no item"},
         {R"({"type": "Plates9Item", "AngleOffset": -3})", "Plates9Item.AngleOffset", "an angle of 0 or more"},
         {R"({"type": "Plates9Item", "_childItems": [null]})", "Plates9Item._childItems[0]", "names no plate"},
+        {R"({"type": "Hex9Puzzle", "triangles": [null, null], "trianglesInteracts": [null, null]})", "Hex9Puzzle.triangles", "2 triangles; the hexagon has 6"},
+        {R"({"type": "Hex9Puzzle", "trianglesInteracts": [null]})", "Hex9Puzzle.trianglesInteracts", "1 tap targets for 0 triangles"},
     };
     game::LevelValidator validator;
     for (const auto& c : cases) {

@@ -107,6 +107,10 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         {"Plates9Blocked", "Plates", "_plates", "no order of turns brings every plate onto its goal"},
         {"Plates9HintsOutsideIn", "Plates/Hints/Hint0", "target", "'Outer' cannot snap yet"},
         {"Plates9StartsPast", "Plates/A", "rightDir", "already past its goal 90"},
+        // the hex triangles (a scene component: the check reads the taps' wiring)
+        {"Hex9Short", "Hex", "triangles", "5 triangles; the hexagon is read from triangles 0 to 5"},
+        {"Hex9TapShowsAnother", "Hex/Tap2", "OnClick", "does not show its triangle 'Tri2'"},
+        {"Hex9NoHidingTap", "Hex", "trianglesInteracts[3]", "the first child of 'Tap3' carries no Clickable"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
