@@ -134,8 +134,10 @@ void PuzzlesController::HideActivePuzzle() {
 }
 
 void PuzzlesController::Clear() {
+    // Only the overlay copies made under this canvas go: a puzzle standing in the level is part
+    // of its scenery, and stays in view through the rescue.
     for (auto& [key, puzzle] : _puzzles)
-        if (auto* p = puzzle.Get()) engine::Destroy(p->gameObject());
+        if (auto* p = puzzle.Get(); p && p->transform()->IsChildOf(transform())) engine::Destroy(p->gameObject());
     _activePuzzle.Reset();
     _puzzles.clear();
 }

@@ -170,9 +170,11 @@ TEST_F(CompletionTest, ForceCompleteAllowsReopeningAndSharedTemplatesShareOneLiv
     EXPECT_EQ(other->PuzzleInstance(), nullptr) << "only the first activator is bound";
     puzzle->CompletePuzzle();
     EXPECT_EQ(completes, 2) << "announced to the first activator";
+    const engine::Ref<Puzzle> standing(puzzle);
     controller->Clear();
     Frame();
     EXPECT_EQ(controller->CachedCount(), 0u);
+    EXPECT_NE(standing.Get(), nullptr) << "a puzzle standing in the level stays in view when the level ends";
 }
 
 TEST_F(CompletionTest, InputBlocksSpareTheException) {
