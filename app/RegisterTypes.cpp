@@ -42,6 +42,7 @@
 #include "game/puzzles/mahjong/MahjongPuzzle.h"
 #include "game/puzzles/lensbox/LensBoxPuzzle.h"
 #include "game/puzzles/origami/OrigamiPuzzle.h"
+#include "game/puzzles/foundry/Foundry9Puzzle.h"
 #include "game/services/ServicesTypes.h"
 #include "game/startup/StartupTypes.h"
 #include "game/utils/UtilsTypes.h"
@@ -95,6 +96,7 @@ void RegisterAllTypes() {
     game::RegisterOrigamiTypes();
     game::RegisterPlates9Types();
     game::RegisterHex9Types();
+    game::RegisterFoundry9Types();
     game::effects::RegisterTypes();
     game::menus::RegisterTypes();
     game::tutorial::RegisterTypes();

@@ -678,6 +678,68 @@ Sound WaterPour() {
     return {"water_pour", 1, s};
 }
 
+// ---- the mountain foundry ----
+
+// A stone mould turned on the casting table: a short gritty grind and a clunk as it seats.
+Sound MouldTurn() {
+    Rng rng(131);
+    Svf bp;
+    Osc clunk;
+    auto s = Render(0.45f, [&](float t) {
+        bp.Set(380.0f + 160.0f * std::sin(kTwoPi * 9.0f * t), 1.6f);
+        const float grind = bp.Band(rng.Bipolar()) * Adsr{0.03f, 0.1f, 0.7f, 0.08f}.At(t, 0.3f);
+        const float seat = clunk.Sine(160.0f + 50.0f * std::exp(-(t - 0.34f) / 0.02f)) * Percussive(t - 0.34f, 0.002f, 0.05f);
+        return 1.2f * grind + 0.8f * seat;
+    });
+    AddReverb(s, 0.12f, 0.2f);
+    return {"mould_turn", 1, s};
+}
+
+// Molten metal running into a mould: a rising hiss over slow low bubbles.
+Sound MetalPour() {
+    Rng rng(137);
+    Svf hp, lp;
+    Osc bubble;
+    lp.Set(500.0f, 0.9f);
+    auto s = Render(1.0f, [&](float t) {
+        hp.Set(2500.0f + 2000.0f * t, 0.8f);
+        const float hiss = hp.High(rng.Bipolar()) * Adsr{0.15f, 0.3f, 0.6f, 0.3f}.At(t, 0.7f);
+        const float local = std::fmod(t, 0.17f);
+        const float blub = bubble.Sine(140.0f + 220.0f * local / 0.17f) * Percussive(local, 0.004f, 0.04f) * (t < 0.85f ? 1.0f : 0.0f);
+        return 0.6f * hiss + 0.4f * blub + 0.2f * lp.Low(rng.Bipolar()) * Adsr{0.1f, 0.2f, 0.5f, 0.3f}.At(t, 0.7f);
+    });
+    AddReverb(s, 0.2f, 0.3f);
+    return {"metal_pour", 1, s};
+}
+
+// The forge's bellows: a soft breathy whoosh with a deep puff of the fire behind it.
+Sound BellowsPuff() {
+    Rng rng(139);
+    Svf bp, lp;
+    auto s = Render(0.6f, [&](float t) {
+        bp.Set(600.0f + 900.0f * std::sin(kPi * std::min(1.0f, t / 0.5f)), 1.2f);
+        lp.Set(180.0f, 0.8f);
+        const float air = bp.Band(rng.Bipolar()) * Adsr{0.08f, 0.2f, 0.5f, 0.2f}.At(t, 0.35f);
+        const float fire = lp.Low(rng.Bipolar()) * Percussive(t - 0.1f, 0.03f, 0.2f);
+        return air + 1.6f * fire;
+    });
+    AddReverb(s, 0.15f, 0.25f);
+    return {"bellows_puff", 1, s};
+}
+
+// The snow-leopard kitten: a small rising mew that bends down at its end.
+Sound KittenMew() {
+    Osc voice, over;
+    auto s = Render(0.5f, [&](float t) {
+        const float bend = t < 0.18f ? t / 0.18f : std::max(0.0f, 1.0f - (t - 0.18f) / 0.3f);
+        const float f = 650.0f + 450.0f * bend;
+        const float env = Adsr{0.03f, 0.08f, 0.7f, 0.12f}.At(t, 0.33f);
+        return env * (0.7f * voice.Sine(f) + 0.25f * over.Triangle(2.0f * f));
+    });
+    AddReverb(s, 0.1f, 0.2f);
+    return {"kitten_mew", 1, s};
+}
+
 std::vector<Sound> MakeEffects() {
     std::vector<Sound> out;
     out.push_back(Click("button_click_1", 1800.0f, 1));
@@ -724,6 +786,7 @@ std::vector<Sound> MakeEffects() {
     out.push_back(PandaChirp());
     out.push_back(PlateSnap());
     out.push_back(HexTile());
+    for (auto make : {MouldTurn, MetalPour, BellowsPuff, KittenMew}) out.push_back(make());
     for (auto& s : out) {
         // The drag loop must stay seamless, so only one-off sounds get edge fades.
         if (s.name != "drag") FadeEdges(s.samples, 1, 0.001f, 0.02f);

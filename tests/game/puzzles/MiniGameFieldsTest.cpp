@@ -42,6 +42,8 @@ TEST(MiniGameFields, TheContentCheckNamesValuesTheGamesCannotUse) {
         {R"({"type": "Plates9Item", "_childItems": [null]})", "Plates9Item._childItems[0]", "names no plate"},
         {R"({"type": "Hex9Puzzle", "triangles": [null, null], "trianglesInteracts": [null, null]})", "Hex9Puzzle.triangles", "2 triangles; the hexagon has 6"},
         {R"({"type": "Hex9Puzzle", "trianglesInteracts": [null]})", "Hex9Puzzle.trianglesInteracts", "1 tap targets for 0 triangles"},
+        {R"({"type": "Foundry9Mold", "_turnAngle": 360})", "Foundry9Mold._turnAngle", "turns the mould nowhere"},
+        {R"({"type": "Foundry9Mold", "_turnDuration": -1})", "Foundry9Mold._turnDuration", "is below 0 seconds"},
     };
     game::LevelValidator validator;
     for (const auto& c : cases) {

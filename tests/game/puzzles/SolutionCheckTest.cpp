@@ -111,6 +111,9 @@ TEST_F(SolutionCheckTest, BrokenLayoutsNameFileObjectAndKey) {
         {"Hex9Short", "Hex", "triangles", "5 triangles; the hexagon is read from triangles 0 to 5"},
         {"Hex9TapShowsAnother", "Hex/Tap2", "OnClick", "does not show its triangle 'Tri2'"},
         {"Hex9NoHidingTap", "Hex", "trianglesInteracts[3]", "the first child of 'Tap3' carries no Clickable"},
+        // the foundry moulds: half turns never bring mould 3 across mould 4
+        {"Foundry9Unsolvable", "Foundry", "children", "no sequence of taps on the moulds"},
+        {"Foundry9HintsLeaveUncast", "Foundry/Hints", "children", "the hints end before the casting"},
         // every family
         {"HintWithoutPiece", "Blocks/Board/Hints/Hint", "target", "names no piece"},
         {"PlaceNoPieceFits", "Blocks/Board/Socket", "kind", "kind 2: no piece"},
