@@ -7,6 +7,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/audio/Vibration.h"
 #include "game/level/TutorialManager.h"
+#include "game/puzzles/common/PuzzlesController.h"
 
 #include <fmt/format.h>
 
@@ -130,6 +131,9 @@ bool Foundry9Puzzle::Plate4Check() {
 void Foundry9Puzzle::Press(Foundry9Mold* mold) {
     // A broken table stays inert, and closable: the level closes puzzles, not the puzzle.
     if (_start.broken || _turning > 0 || globalInputBlock || _state == PuzzleState::Completed) return;
+    // Only a table the level has opened turns: a casting made before the activator listens would
+    // never be heard, and a completed puzzle never opens again.
+    if (auto* controller = Puzzles::Common::PuzzlesController::Instance(); controller && controller->ActivePuzzle() != this) return;
     const auto at = std::find(_start.pieces.begin(), _start.pieces.end(), mold);
     if (at == _start.pieces.end()) return;
     const Foundry9Rules::Tap& tap = _start.taps[static_cast<size_t>(at - _start.pieces.begin())];

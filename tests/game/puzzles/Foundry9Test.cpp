@@ -55,6 +55,7 @@ protected:
     Foundry9Puzzle* foundry = nullptr;
     Transform* table = nullptr;
     std::array<Foundry9Mold*, 3> molds{};
+    PuzzleActivator* activator = nullptr;
     int firstPours = 0, castings = 0;
 
     void SetUp() override {
@@ -84,7 +85,8 @@ protected:
         foundry->mold4.Reset(molds[2]->transform());
         foundry->OnPlate3Check.AddListener([this] { ++firstPours; });
         foundry->OnPlate4Check.AddListener([this] { ++castings; });
-        level->StartPuzzle(MakeActivator(foundry));
+        activator = MakeActivator(foundry);
+        level->StartPuzzle(activator);
     }
     void TapAndWait(int mold) {
         molds[mold]->Click();
@@ -115,6 +117,10 @@ TEST_F(Foundry9Play, TheFirstPourThenTheCastingWinOnATurnedTable) {
 
 TEST_F(Foundry9Play, TapsDuringATurnAreDroppedAndARestartKeepsTheFirstPour) {
     Build({90, 0, 0});
+    level->StopActivePuzzle();
+    TapAndWait(0);
+    EXPECT_EQ(Turn(0), 90) << "a table the level has not opened takes no turns";
+    level->StartPuzzle(activator);
     molds[0]->Click();
     molds[0]->Click();
     molds[2]->Click();
