@@ -14,6 +14,7 @@
 #include "game/level/CinematicScene.h"
 #include "game/level/Clickable.h"
 #include "game/level/Level.h"
+#include "game/level/LevelHooks.h"
 #include "game/level/TutorialManager.h"
 #include "game/menus/HUD.h"
 #include "game/persistence/PrefKeys.h"
@@ -335,6 +336,8 @@ void HintBot::Step() {
         return;
     }
     if (!tutorial) {
+        // A puzzle just won holds the hint button until its win is told: wait, as a player would.
+        if (auto& hooks = game::Hooks(); hooks.isPuzzleCompleting && hooks.isPuzzleCompleting()) return;
         PayForAHint();
         return;
     }
