@@ -74,7 +74,9 @@ const LevelGame kGames[] = {
     {8, nullptr},
     {8, "BlocksActivator"},
     {8, "GridActivator"},
-    {9, "PlatesActivator"},  // the rotating plates; Level9's own line goes before its games when it lands
+    {9, nullptr},
+    {9, "FoundryActivator"},
+    {9, "PlatesActivator"},
 };
 
 // Frame n of a player's hand: a finger down at the centre, a circle dragged over the board for a
