@@ -377,10 +377,10 @@ TEST_F(MainMenuTest, LevelButtonsPlayOpenLevelsAndSayWhenOneIsNotThereYet) {
     MainMenuWindow* menu = OpenMenu();
     const std::string panel = "LevelScreen/Levels_asia/";
 
-    // Level8 was stored as done; 9 and 10 are not in the build: plainly not available, and
-    // nothing on the panel is offered as the level to play next.
+    // Level8 was stored as done; 10 is not in the build: plainly not available, and nothing on
+    // the panel is offered as the level to play next.
     const auto soon = engine::AssetDatabase::Get().Load<engine::Sprite>("ui/level_soon");
-    for (int level : {9, 10}) {
+    for (int level : {10}) {
         SCOPED_TRACE(level);
         game::UILevelSelectButton* button = LevelButton(menu, "asia", level);
         ASSERT_TRUE(button);
@@ -391,7 +391,7 @@ TEST_F(MainMenuTest, LevelButtonsPlayOpenLevelsAndSayWhenOneIsNotThereYet) {
         EXPECT_FALSE(Shown(button->gameObject(), "Lock"));
     }
 
-    Press(Root(menu), panel + "Level9");  // the build has no such scene yet
+    Press(Root(menu), panel + "Level10");  // the build has no such scene yet
     Settle();
     ASSERT_EQ(Count("GameMessage"), 1u);
     auto* message = manager->GetWindowById("GameMessage")->WindowObject();
