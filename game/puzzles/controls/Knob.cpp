@@ -28,20 +28,25 @@ void Knob::SetAngleByState() {
     auto* item = Item();
     if (!item || item->State() < 0 || item->State() >= static_cast<int>(_stateAngles.size())) return;
     _angle = static_cast<float>(_stateAngles[static_cast<size_t>(item->State())]);
-    Lever()->SetLocalRotation(detail::EulerOf(_rotationAxis, _angle));
+    Turn(detail::EulerOf(_rotationAxis, _angle));
 }
 
 void Knob::ResetRotation() {
     _angle = static_cast<float>(_startLeverAngle);
-    Lever()->SetLocalRotation(detail::EulerOf(_rotationAxis, _angle));
+    Turn(detail::EulerOf(_rotationAxis, _angle));
 }
 
 void Knob::SnapAngle() {
     if (_tickAngle > 0.0f) _angle = _tickAngle * std::floor(_angle / _tickAngle);
 }
 
+void Knob::Turn(const engine::Quaternion& rotation) {
+    Lever()->SetLocalRotation(rotation);
+    if (_turnsWithLever && Lever() != transform()) transform()->SetLocalRotation(rotation);
+}
+
 engine::Vector2 Knob::Centre(IInteract& intrc) const {
-    const engine::Vector3 p = Lever()->Position();
+    const engine::Vector3 p = _turnsWithLever ? transform()->Position() : Lever()->Position();
     if (_2d) return {p.x, p.y};
     auto* cam = intrc.Camera() ? intrc.Camera() : engine::Camera::main();
     if (!cam) return {p.x, p.y};
@@ -74,9 +79,9 @@ void Knob::DragMove(IInteract& intrc) {
     const engine::Quaternion target = detail::EulerOf(_rotationAxis, _angle);
     if (_lerpRotation) {
         const float t = glm::clamp(engine::Time::deltaTime() * _rotationSpeed, 0.0f, 1.0f);
-        Lever()->SetLocalRotation(glm::normalize(glm::lerp(Lever()->LocalRotation(), target, t)));
+        Turn(glm::normalize(glm::lerp(Lever()->LocalRotation(), target, t)));
     } else {
-        Lever()->SetLocalRotation(target);
+        Turn(target);
     }
     StateCheck();
 }
@@ -117,6 +122,7 @@ void Knob::RegisterType() {
         .Field("_rotationAxis", &Knob::_rotationAxis)
         .Field("_hasIntermediateState", &Knob::_hasIntermediateState)
         .Field("_2d", &Knob::_2d)
+        .Field("_turnsWithLever", &Knob::_turnsWithLever)
         .Field("_angleDragRatio", &Knob::_angleDragRatio)
         .Field("_setAngleOnInit", &Knob::_setAngleOnInit)
         .Field("_snap", &Knob::_snap)

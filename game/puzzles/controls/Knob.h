@@ -25,6 +25,9 @@ public:
     const std::vector<int>& StateAngles() const { return _stateAngles; }
     float StateAngleRange() const { return _stateAngleRange; }
     bool HasIntermediateState() const { return _hasIntermediateState; }
+    /// A wheel apart from what it turns: the finger turns around the knob's own centre, and
+    /// the knob turns with its lever.
+    bool TurnsWithLever() const { return _turnsWithLever; }
 
 protected:
     void Awake() override;
@@ -32,6 +35,8 @@ protected:
 private:
     void StateCheck();
     engine::Vector2 Centre(IInteract& intrc) const;
+    /// The lever (and a wheel that turns with it) to this local rotation.
+    void Turn(const engine::Quaternion& rotation);
 
     int _startLeverAngle = -1;
     std::vector<int> _stateAngles{45, 90, 135};
@@ -39,6 +44,7 @@ private:
     engine::Vector3 _rotationAxis{0.0f, 1.0f, 0.0f};
     bool _hasIntermediateState = false;
     bool _2d = false;
+    bool _turnsWithLever = false;
     float _angleDragRatio = 1.0f;
     bool _setAngleOnInit = false;
     bool _snap = false;

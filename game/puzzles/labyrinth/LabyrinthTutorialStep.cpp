@@ -1,5 +1,7 @@
 #include "game/puzzles/labyrinth/LabyrinthTutorialStep.h"
 
+#include "game/puzzles/controls/Knob.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/meta/Reflect.h"
@@ -80,19 +82,25 @@ void TutorialStepLabyrinthMinigame::ShowTurn(float angle, float target) {
     auto* maze = activator ? dynamic_cast<LabyrinthPuzzle*>(activator->PuzzleInstance()) : nullptr;
     engine::Transform* board = maze ? maze->Maze() : nullptr;
     if (!board) return;
+    // The hand circles where the finger turns the maze: on the maze itself, or on a wheel
+    // apart from it.
+    engine::Transform* pivot = board;
+    for (auto* knob : maze->gameObject()->GetComponentsInChildren<Puzzles::Controls::Knob>(true))
+        if (knob->Lever() == board && knob->TurnsWithLever()) pivot = knob->transform();
+    const float radius = pivot == board ? kMazeRadius : turnRadius;
     // Shown already from about here, with the camera where it was: the hand keeps its loop.
-    const engine::Vector3 centre = TutorialSteps::ScreenPositionOf(board->Position());
+    const engine::Vector3 centre = TutorialSteps::ScreenPositionOf(pivot->Position());
     if (_handShown && _shownTarget == target && std::abs(Wrap(angle - _shownFrom)) < 2.0f &&
         glm::distance(centre, _shownCentre) < 4.0f)
         return;
-    // A point near the maze's top edge, carried round with it: the maze follows the finger.
-    constexpr float kRadius = 560.0f;
+    // A point near the top edge, carried round with the turn: the maze follows the finger.
+    const engine::Vector3 around = board->Parent()->InverseTransformPoint(pivot->Position());
     const int steps = std::max(2, static_cast<int>(std::abs(turn) / 3.0f) + 1);
     std::vector<engine::Vector3> path;
     path.reserve(static_cast<size_t>(steps) + 1);
     for (int i = 0; i <= steps; ++i) {
         const float a = glm::radians(90.0f + angle + turn * static_cast<float>(i) / static_cast<float>(steps));
-        const engine::Vector3 local = board->LocalPosition() + engine::Vector3(std::cos(a), std::sin(a), 0.0f) * kRadius;
+        const engine::Vector3 local = around + engine::Vector3(std::cos(a), std::sin(a), 0.0f) * radius;
         path.push_back(TutorialSteps::ScreenPositionOf(board->Parent()->TransformPoint(local)));
     }
     f->SetArrowStatic(true);
@@ -134,7 +142,8 @@ void TutorialStepLabyrinthMinigame::RegisterType() {
         .Base<TutorialStep>()
         .Field("_puzzleActivator", &TutorialStepLabyrinthMinigame::_puzzleActivator)
         .Field("HintObject", &TutorialStepLabyrinthMinigame::HintObject)
-        .Field("WayAngles", &TutorialStepLabyrinthMinigame::WayAngles);
+        .Field("WayAngles", &TutorialStepLabyrinthMinigame::WayAngles)
+        .Field("turnRadius", &TutorialStepLabyrinthMinigame::turnRadius);
 }
 
 }  // namespace game

@@ -36,6 +36,10 @@ public:
     engine::Ref<engine::GameObject> HintObject;
     /// The maze's tilt to hold (degrees, turning its +x towards its +y) from each dot of the way on.
     std::vector<float> WayAngles;
+    /// How far from a wheel's centre (the labyrinth's units) the hand circles when a wheel apart
+    /// from the maze turns it; on the maze itself the hand circles near its edge.
+    float turnRadius = 150.0f;
+    static constexpr float kMazeRadius = 560.0f;
 
     /// The dot of the way the ball has come to last.
     int ReachedDot() const { return _dot; }

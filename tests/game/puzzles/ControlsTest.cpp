@@ -90,6 +90,32 @@ TEST_F(ControlsTest, KnobAnglesSelectStates) {
     }
 }
 
+TEST_F(ControlsTest, AWheelApartFromItsLeverTurnsAroundItselfAndWithTheLever) {
+    // The lever stands at the origin, the wheel 300 units to the right: a turn of the finger
+    // around the wheel turns both; measured around the lever, the same stroke would be another angle.
+    auto* maze = GameObject::Create("Maze")->transform();
+    auto [piece, wheel] = Make<Knob>(2, [&](Knob* k) {
+        FieldOf<bool>(k, "Knob", "_2d") = true;
+        FieldOf<bool>(k, "Knob", "_turnsWithLever") = true;
+        FieldOf<Vector3>(k, "Knob", "_rotationAxis") = {0, 0, -1};
+        FieldOf<Ref<Transform>>(k, "Knob", "_lever") = Ref<Transform>(maze);
+        k->transform()->SetPosition({300, 0, 0});
+    });
+    const Vector2 at{300, 0};
+    Pointer p;
+    p.pos = at + OnCircle(0);
+    wheel->DragStart(p);
+    p.pos = at + OnCircle(30);
+    wheel->DragMove(p);
+    wheel->DragEnd(p);
+    EXPECT_NEAR(wheel->Angle(), 30.0f, 0.01f);
+    const Quaternion turned = Puzzles::Controls::detail::EulerOf({0, 0, -1}, 30.0f);
+    EXPECT_NEAR(glm::dot(maze->LocalRotation(), turned), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(wheel->transform()->LocalRotation(), turned), 1.0f, 1e-4f) << "the wheel turns too";
+    wheel->ResetRotation();
+    EXPECT_NEAR(glm::dot(wheel->transform()->LocalRotation(), maze->LocalRotation()), 1.0f, 1e-4f);
+}
+
 TEST_F(ControlsTest, KnobWindowsReachHalfTheRangeToEitherSide) {
     // States at 0, 90 and 200 degrees with a 10-degree range; the piece starts in a fourth state
     // that has no window, so an angle outside every window leaves it there. A lerped knob reads
