@@ -80,7 +80,7 @@ void PuzzlesController::ShowPuzzle(PuzzleActivator* activator) {
     if (it != _puzzles.end() && it->second) {
         live = it->second.Get();
         if (live->State() == PuzzleState::Completed) return;
-        if (!scenePuzzle) EnableUIBackground();
+        if (!scenePuzzle && live->CanvasPuzzle()) EnableUIBackground();
         _activePuzzle.Reset(live);
         live->gameObject()->SetActive(true);
         if (IsTutorialActive()) live->Restart();
@@ -88,15 +88,16 @@ void PuzzlesController::ShowPuzzle(PuzzleActivator* activator) {
         if (scenePuzzle) {
             live = templ;
         } else {
-            EnableUIBackground();
             engine::GameObject* copy = engine::Instantiate(*activator->TemplatePrefab(), transform());
             live = copy ? copy->GetComponent<Puzzle>() : nullptr;
             if (!live) {
                 engine::Log::Error("PuzzlesController: template {} holds no puzzle", activator->TemplatePrefab()->Path());
                 if (copy) engine::Destroy(copy);
-                DisableUIBackground();
                 return;
             }
+            // The dimming picture lies over the level and under a canvas overlay; a 3D overlay
+            // stands in the level, so the picture would dim it too.
+            if (live->CanvasPuzzle()) EnableUIBackground();
             HintRecorder::SetSource(*live, activator->TemplatePrefab()->Path(), *copy);
         }
         _puzzles[key] = engine::Ref<Puzzle>(live);
