@@ -68,6 +68,12 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
+    /// Calls fn(T&) for each component of type T, in order, without building a list.
+    template <typename T, typename Fn>
+    void ForEachComponent(Fn&& fn) const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
+    }
     /// This object's and its descendants' components of type T, depth first.
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {

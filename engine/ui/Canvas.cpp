@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StableSort.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -174,23 +175,41 @@ void Canvas::BuildDrawList(DrawList2D& out) {
     }
 }
 
-std::vector<Canvas*> Canvas::ActiveRootCanvases() {
-    std::vector<Canvas*> out;
+void Canvas::CollectActiveRootCanvases(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : Registry())
         if (c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    StableSortInPlace(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
         if (a->_sortOrder != b->_sortOrder) return a->_sortOrder < b->_sortOrder;
         return a->_enableSerial < b->_enableSerial;
     });
+}
+
+std::vector<Canvas*> Canvas::ActiveRootCanvases() {
+    std::vector<Canvas*> out;
+    CollectActiveRootCanvases(out);
     return out;
 }
 
+namespace {
+// The root canvases a frame walks, kept from frame to frame. Taken out while in use, so a walk
+// started from inside another (a layout that forces the layout) gets a list of its own.
+std::vector<Canvas*>& SpareCanvasList() {
+    static std::vector<Canvas*> spare;
+    return spare;
+}
+}  // namespace
+
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : ActiveRootCanvases()) c->UpdateLayout();
+    std::vector<Canvas*> canvases = std::move(SpareCanvasList());
+    CollectActiveRootCanvases(canvases);
+    for (Canvas* c : canvases) c->UpdateLayout();
+    SpareCanvasList() = std::move(canvases);
 }
 
 void Canvas::BuildFrameDrawList(DrawList2D& out) {
-    auto canvases = ActiveRootCanvases();
+    std::vector<Canvas*> canvases = std::move(SpareCanvasList());
+    CollectActiveRootCanvases(canvases);
     auto build = [&] {
         // World-space canvases first: in-scene labels sit behind every screen overlay.
         for (Canvas* c : canvases)
@@ -206,6 +225,7 @@ void Canvas::BuildFrameDrawList(DrawList2D& out) {
         out.Clear();
         build();
     }
+    SpareCanvasList() = std::move(canvases);
 }
 
 }  // namespace engine::ui

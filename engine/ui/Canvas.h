@@ -78,6 +78,8 @@ public:
 
     /// Every enabled root canvas, sorted by sort order (stable by enable order).
     static std::vector<Canvas*> ActiveRootCanvases();
+    /// The same into `out` (cleared first), which keeps its storage from call to call.
+    static void CollectActiveRootCanvases(std::vector<Canvas*>& out);
     /// Lays out every enabled canvas now.
     static void ForceUpdateCanvases();
     /// Submits every screen-space canvas, back to front (the render phase does this).

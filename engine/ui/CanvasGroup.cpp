@@ -11,12 +11,13 @@ template <typename Fn>
 void ForEachGroup(const GameObject* go, Fn&& fn) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->Parent()) {
         bool stop = false;
-        for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->Enabled() || g->IsDestroyPending()) continue;
-            if (!fn(*g)) return;
-            if (g->IgnoreParentGroups()) stop = true;
-        }
-        if (stop) return;
+        bool done = false;
+        t->gameObject()->ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+            if (done || !g.Enabled() || g.IsDestroyPending()) return;
+            if (!fn(g)) done = true;
+            else if (g.IgnoreParentGroups()) stop = true;
+        });
+        if (done || stop) return;
     }
 }
 }  // namespace

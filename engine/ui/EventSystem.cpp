@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/StableSort.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -7,7 +8,6 @@
 #include "engine/ui/UISystems.h"
 
 #include <algorithm>
-#include <set>
 
 namespace engine::ui {
 
@@ -30,11 +30,14 @@ void EventSystem::Reset() {
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
     results.clear();
-    // Copy: a ray caster may enable or disable others while casting.
-    std::vector<BaseRaycaster*> casters = BaseRaycaster::All();
+    // Copy: a ray caster may enable or disable others while casting. The copy keeps its storage
+    // from call to call (taken out while in use, so a cast from inside a cast has its own).
+    std::vector<BaseRaycaster*> casters = std::move(_casters);
+    casters.assign(BaseRaycaster::All().begin(), BaseRaycaster::All().end());
     for (BaseRaycaster* r : casters)
         if (r->IsActiveAndEnabled()) r->Raycast(eventData, results);
-    std::stable_sort(results.begin(), results.end(), RaycastComparer);
+    _casters = std::move(casters);
+    StableSortInPlace(results.begin(), results.end(), RaycastComparer);
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
@@ -87,10 +90,15 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) 
     if (old == newEnter && (newEnter || data.Hovered.empty())) return;
     if (!newEnter || !old) {
         // Leave everything hovered (also what is stale since last frame).
-        auto hovered = data.Hovered;
+        // The lists below keep their storage from call to call (taken out while in use, so a
+        // handler that moves a pointer again gets lists of its own).
+        std::vector<Ref<GameObject>> hovered = std::move(_leaving);
+        hovered.assign(data.Hovered.begin(), data.Hovered.end());
         data.Hovered.clear();
         for (auto& ref : hovered)
             if (GameObject* g = ref.Get()) Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+        hovered.clear();
+        _leaving = std::move(hovered);
         data.PointerEnter.Reset();
         if (!newEnter) return;
         old = nullptr;
@@ -105,12 +113,14 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) 
         }
     }
     data.PointerEnter.Reset(newEnter);
-    std::vector<GameObject*> entering;
+    std::vector<GameObject*> entering = std::move(_entering);
+    entering.clear();
     for (GameObject* t = newEnter; t && t != root; t = ParentOf(t)) entering.push_back(t);
     for (GameObject* t : entering) {
         data.Hovered.push_back(Ref<GameObject>(t));
         Execute<IPointerEnterHandler>(t, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
     }
+    _entering = std::move(entering);
 }
 
 void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool released) {
@@ -221,7 +231,10 @@ void EventSystem::ReleasePointer(PointerState& state) {
 
 void EventSystem::Process() {
     if (!_enabled) return;
-    std::set<int> seen;
+    // Kept from frame to frame (taken out while in use, like the lists below).
+    std::vector<int> seen = std::move(_seenFingers);
+    seen.clear();
+    auto wasSeen = [&seen](int finger) { return std::find(seen.begin(), seen.end(), finger) != seen.end(); };
     int count = Input::touchCount();
     for (int i = 0; i < count; ++i) {
         Touch t = Input::GetTouch(i);
@@ -237,7 +250,7 @@ void EventSystem::Process() {
         if (!state.down && !began && !ended) began = true;  // a touch we never saw begin
         state.data.ScrollDelta = t.fingerId == 0 ? Input::mouseScrollDelta() : 0.0f;
         ProcessPointer(state, began, ended, t.position, delta);
-        seen.insert(t.fingerId);
+        seen.push_back(t.fingerId);
     }
     // The mouse is pointer 0 when no touch 0 is reported: it hovers, and its left button
     // presses (for input modules that do not turn the mouse into a touch).
@@ -246,7 +259,7 @@ void EventSystem::Process() {
         _lastMouse = mouse;
         _mouseKnown = true;
     }
-    if (!seen.count(0)) {
+    if (!wasSeen(0)) {
         bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0);
         bool held = Input::GetMouseButton(0);
         auto it = _pointers.find(0);
@@ -268,7 +281,7 @@ void EventSystem::Process() {
     // Fingers other than 0 leave when they lift; a pressed finger that vanished is released.
     for (auto it = _pointers.begin(); it != _pointers.end();) {
         PointerState& s = it->second;
-        bool gone = !seen.count(it->first) && it->first != 0;
+        bool gone = !wasSeen(it->first) && it->first != 0;
         if (gone || (it->first != 0 && !s.down)) {
             ReleasePointer(s);
             it = _pointers.erase(it);
@@ -276,6 +289,7 @@ void EventSystem::Process() {
             ++it;
         }
     }
+    _seenFingers = std::move(seen);
 }
 
 }  // namespace engine::ui

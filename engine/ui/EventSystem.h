@@ -66,6 +66,10 @@ private:
     bool _mouseKnown = false;
     Vector2 _lastMouse{0.0f};
     std::vector<RaycastResult> _results;
+    std::vector<BaseRaycaster*> _casters;  ///< the ray casters of the cast under way
+    std::vector<int> _seenFingers;          ///< the fingers reported this frame
+    std::vector<Ref<GameObject>> _leaving;  ///< what a pointer leaves, while its exits run
+    std::vector<GameObject*> _entering;     ///< what a pointer enters, while its enters run
 };
 
 /// The pointer (a touch id, or -1 for the mouse) is over the user interface.

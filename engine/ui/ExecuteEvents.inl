@@ -3,13 +3,34 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
+#include <vector>
+
 namespace engine::ui {
 
 namespace detail {
-/// The object's active and enabled components that implement H, as refs (a handler may destroy
-/// another one while it runs).
+/// The handlers an event goes to, as refs (a handler may destroy another one while it runs).
+/// An object has a handful of handlers of a kind: the first eight are held in place, so sending
+/// an event does not touch the heap.
+class HandlerList {
+public:
+    void push_back(Ref<Component> ref) {
+        if (_count < kInPlace) _inPlace[_count] = ref;
+        else _more.push_back(ref);
+        ++_count;
+    }
+    size_t size() const { return _count; }
+    const Ref<Component>& operator[](size_t i) const { return i < kInPlace ? _inPlace[i] : _more[i - kInPlace]; }
+
+private:
+    static constexpr size_t kInPlace = 8;
+    Ref<Component> _inPlace[kInPlace];
+    size_t _count = 0;
+    std::vector<Ref<Component>> _more;
+};
+
+/// The object's active and enabled components that implement H.
 template <typename H>
-bool CollectHandlers(GameObject* go, std::vector<Ref<Component>>* out) {
+bool CollectHandlers(GameObject* go, HandlerList* out) {
     if (!go || !go->ActiveInHierarchy()) return false;
     bool any = false;
     for (auto& c : go->Components()) {
@@ -37,10 +58,10 @@ GameObject* GetEventHandler(GameObject* target) {
 /// Calls fn(H&) on each enabled handler of type H on `go` itself; returns whether any ran.
 template <typename H, typename Fn>
 bool Execute(GameObject* go, Fn&& fn) {
-    std::vector<Ref<Component>> handlers;
+    detail::HandlerList handlers;
     if (!detail::CollectHandlers<H>(go, &handlers)) return false;
-    for (auto& ref : handlers) {
-        Component* c = ref.Get();
+    for (size_t i = 0; i < handlers.size(); ++i) {
+        Component* c = handlers[i].Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
         if (auto* h = dynamic_cast<H*>(c)) fn(*h);
     }

@@ -19,6 +19,9 @@ class Canvas;
 class Graphic : public Component {
 public:
     friend void RegisterTypes();
+    // Room for a quad from the start: a graphic first shown during play (a card's face turned
+    // over) draws its first frame without touching the heap.
+    Graphic() { _mesh.Reserve(4, 6); }
     const char* TypeName() const override { return "Graphic"; }
 
     const Color& GetColor() const { return _color; }

@@ -24,6 +24,10 @@ public:
         indices.clear();
     }
     bool Empty() const { return indices.empty(); }
+    void Reserve(size_t vertexCount, size_t indexCount) {
+        vertices.reserve(vertexCount);
+        indices.reserve(indexCount);
+    }
     uint32_t AddVertex(Vector2 position, Vector2 uv, const Color& color) {
         vertices.push_back({position, uv, color});
         return static_cast<uint32_t>(vertices.size() - 1);

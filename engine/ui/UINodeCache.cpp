@@ -13,7 +13,8 @@ namespace engine::ui {
 
 namespace {
 struct Cache {
-    std::unordered_map<uint64_t, UINode> nodes;
+    std::pmr::unsynchronized_pool_resource pool;
+    std::pmr::unordered_map<uint64_t, UINode> nodes{&pool};
     int64_t lastPrune = 0;
 };
 Cache& TheCache() {
@@ -33,16 +34,25 @@ const UINode& NodeOf(const GameObject* go) {
     Cache& cache = TheCache();
     int64_t frame = Time::frameCount();
     if (frame - cache.lastPrune > 600) {
-        // Forget objects not seen for a while (destroyed ones among them).
-        for (auto it = cache.nodes.begin(); it != cache.nodes.end();)
-            it = frame - it->second.frame > 120 ? cache.nodes.erase(it) : std::next(it);
+        // Forget destroyed objects. A live one keeps its node while hidden, so showing it again
+        // (a card's face turned over once more) finds its node without touching the heap.
+        for (auto it = cache.nodes.begin(); it != cache.nodes.end();) {
+            const ObjectId id{uint32_t(it->first & 0xffffffffu), uint32_t(it->first >> 32)};
+            it = Object::Find(id) ? std::next(it) : cache.nodes.erase(it);
+        }
         cache.lastPrune = frame;
     }
     uint64_t sig = SignatureOf(go);
     UINode& node = cache.nodes[go->GetInstanceID()];
     node.frame = frame;
     if (node.signature == sig) return node;
-    node = UINode{};
+    // Listed again in the same lists: an object whose components change keeps their storage.
+    node.graphics.clear();
+    node.groups.clear();
+    node.mask = nullptr;
+    node.layoutGroup = nullptr;
+    node.layoutElement = nullptr;
+    node.fitter = nullptr;
     node.signature = sig;
     node.frame = frame;
     for (auto& c : go->Components()) {

@@ -2,6 +2,7 @@
 // Inside the user interface: what each object carries that canvases and layout care about,
 // found once per object (type checks are costly) and reused until its components change.
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 namespace engine {
@@ -17,11 +18,17 @@ class LayoutGroup;
 class LayoutElement;
 class ContentSizeFitter;
 
+// The nodes and their lists come from the cache's own pool, so an object shown for the first
+// time during play (a card's face turned over) takes recycled memory, not the heap's.
 struct UINode {
+    using allocator_type = std::pmr::polymorphic_allocator<>;
+    UINode() = default;
+    explicit UINode(const allocator_type& alloc) : graphics(alloc), groups(alloc) {}
+
     uint64_t signature = 0;
     int64_t frame = 0;
-    std::vector<Graphic*> graphics;
-    std::vector<CanvasGroup*> groups;
+    std::pmr::vector<Graphic*> graphics;
+    std::pmr::vector<CanvasGroup*> groups;
     RectMask2D* mask = nullptr;
     LayoutGroup* layoutGroup = nullptr;
     LayoutElement* layoutElement = nullptr;
