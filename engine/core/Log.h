@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,21 +22,21 @@ public:
 
     template <typename... Args>
     static void Info(fmt::format_string<Args...> f, Args&&... args) {
-        Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+        Emit(LogLevel::Info, f, std::forward<Args>(args)...);
     }
     template <typename... Args>
     static void Warning(fmt::format_string<Args...> f, Args&&... args) {
-        Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+        Emit(LogLevel::Warning, f, std::forward<Args>(args)...);
     }
     template <typename... Args>
     static void Error(fmt::format_string<Args...> f, Args&&... args) {
-        Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+        Emit(LogLevel::Error, f, std::forward<Args>(args)...);
     }
     /// Debug lines are dropped in release builds (they may carry personal data).
     template <typename... Args>
     static void Debug(fmt::format_string<Args...> f, Args&&... args) {
 #ifndef NDEBUG
-        Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+        Emit(LogLevel::Debug, f, std::forward<Args>(args)...);
 #else
         ((void)args, ...);
 #endif
@@ -53,6 +54,16 @@ public:
 
     /// Whether lines go to stderr (on by default; tests may quiet it).
     static void SetEcho(bool echo);
+
+private:
+    // Formats on the stack (up to fmt's inline size): only the line's copy in the history takes
+    // heap memory.
+    template <typename... Args>
+    static void Emit(LogLevel level, fmt::format_string<Args...> f, Args&&... args) {
+        fmt::memory_buffer line;
+        fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+        Write(level, std::string_view(line.data(), line.size()));
+    }
 };
 
 }  // namespace engine

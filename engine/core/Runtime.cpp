@@ -8,19 +8,47 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <deque>
+#include <vector>
 
 namespace engine {
 
 namespace {
 enum Pass { kFixed, kUpdate, kLate };
 
-// Children as ids: a callback may destroy any of them while we walk.
-std::vector<Ref<Transform>> ChildRefs(GameObject* go) {
-    std::vector<Ref<Transform>> out;
-    out.reserve(go->transform()->Children().size());
-    for (Transform* c : go->transform()->Children()) out.emplace_back(c);
-    return out;
-}
+// Children as ids: a callback may destroy any of them while we walk. A walk switches its
+// children's subtrees on or off in turn, one level deeper each: each level keeps its list from
+// walk to walk, so turning a subtree on or off allocates nothing once the lists have their size.
+class ChildRefs {
+public:
+    explicit ChildRefs(GameObject* go) : _depth(Depth()++) {
+        auto& lists = Lists();  // a deque: deeper levels added never move the lists in use
+        if (lists.size() <= _depth) lists.emplace_back();
+        _list = &lists[_depth];
+        _list->clear();
+        for (Transform* c : go->transform()->Children()) _list->emplace_back(c);
+    }
+    ~ChildRefs() {
+        _list->clear();
+        --Depth();
+    }
+    ChildRefs(const ChildRefs&) = delete;
+    ChildRefs& operator=(const ChildRefs&) = delete;
+    auto begin() { return _list->begin(); }
+    auto end() { return _list->end(); }
+
+private:
+    static size_t& Depth() {
+        static size_t depth = 0;
+        return depth;
+    }
+    static std::deque<std::vector<Ref<Transform>>>& Lists() {
+        static auto* lists = new std::deque<std::vector<Ref<Transform>>>;  // immortal, like the runtime
+        return *lists;
+    }
+    size_t _depth;
+    std::vector<Ref<Transform>>* _list;
+};
 }  // namespace
 
 Runtime& Runtime::Get() {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -37,7 +36,7 @@ struct Button {
 
 // The whole input state. One instance; Reset() rebuilds it.
 struct State {
-    std::deque<InputEvent> queue;
+    std::vector<InputEvent> queue;  // keeps its storage: a frame's events allocate nothing
     std::vector<Finger> fingers;  // in the order they began
     std::vector<Touch> touches;   // this frame's public list (pinch pair first)
 
@@ -241,14 +240,17 @@ void Input::Update() {
     s.scroll = 0.0f;
     s.pinchFactor = 1.0f;
 
-    while (!s.queue.empty()) {
-        InputEvent e = s.queue.front();
+    size_t applied = 0;  // by index: a listener may queue more events
+    while (applied < s.queue.size()) {
+        const InputEvent e = s.queue[applied];
         if (!Apply(e)) break;
-        s.queue.pop_front();
+        ++applied;
+        if (Listeners().empty()) continue;
         // Copy: a listener may add or remove listeners.
         auto listeners = Listeners();
         for (auto& [token, fn] : listeners) fn(e);
     }
+    s.queue.erase(s.queue.begin(), s.queue.begin() + std::ptrdiff_t(std::min(applied, s.queue.size())));
     if (!s.mousePositionKnown) s.mousePosition = s.mouseFrameStart = ScreenCentre();
 
     StepPinch();

@@ -32,7 +32,8 @@ void Physics2D::SetQueriesHitTriggers(bool hit) {
 
 RaycastHit2D Physics2D::Raycast(const Vector2& origin, const Vector2& direction, float distance,
                                 uint32_t layerMask) {
-    auto hits = World2D::Get().Raycast(origin, direction, distance, layerMask, false);
+    static std::vector<RaycastHit2D> hits;  // kept from ray to ray: a ray allocates nothing
+    World2D::Get().Raycast(origin, direction, distance, layerMask, false, hits);
     return hits.empty() ? RaycastHit2D{} : hits.front();
 }
 

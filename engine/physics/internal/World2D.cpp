@@ -578,7 +578,9 @@ void World2D::Step(float dt) {
         b2Vec2 velocity;
         float angular;
     };
-    std::vector<Restore> kinematicMoves;
+    // The step's lists keep their storage from step to step (a step never runs inside another).
+    static std::vector<Restore> kinematicMoves;
+    kinematicMoves.clear();
     for (auto& owned : _bodies) {
         BodyState2D& bs = *owned;
         b2Body* body = bs.body;
@@ -616,7 +618,9 @@ void World2D::Step(float dt) {
         substeps = std::max(substeps, int(std::ceil(travel / (0.75f * b2_maxTranslation))));
     }
     substeps = std::min(substeps, kMaxSubsteps);
-    std::vector<Touch> touches;
+    static std::vector<Touch> touches;
+    touches.clear();
+    TouchPoints().clear();
     for (int i = 0; i < substeps; ++i) {
         _world->Step(dt / float(substeps), 8, 3);
         CollectTouches(touches, i);
@@ -684,14 +688,25 @@ namespace {
 
 enum class EventKind { Exit, Enter, Stay };
 
+// A step's contact points: the touches' and the merged pairs' lists are ranges of these, so a
+// step with things touching allocates nothing once the lists have their size.
+struct PointRange {
+    uint32_t first = 0, count = 0;
+};
+
 struct PendingEvent {
     EventKind kind;
     bool trigger;
     Ref<Collider2D> a, b;
     uint64_t ea, eb;
-    std::vector<ContactPoint2D> contacts;
+    PointRange contacts;  // in MergedPoints()
     Vector2 relVelocity{0.0f};
 };
+
+std::vector<ContactPoint2D>& MergedPoints() {
+    static std::vector<ContactPoint2D> points;
+    return points;
+}
 
 bool KeyLess(uint64_t sa1, uint64_t sb1, bool t1, uint64_t sa2, uint64_t sb2, bool t2) {
     if (sa1 != sa2) return sa1 < sa2;
@@ -706,10 +721,16 @@ struct World2D::Touch {
     bool trigger;
     ColliderState2D* a;
     ColliderState2D* b;
-    std::vector<ContactPoint2D> contacts;  // seen from a
-    Vector2 relVelocity{0.0f};             // b minus a
+    PointRange contacts;       // seen from a, in TouchPoints() (in MergedPoints() once merged)
+    Vector2 relVelocity{0.0f};  // b minus a
     int substep = 0;
+    uint32_t order = 0;  // found as the step's order-th touch: equal pairs keep that order
 };
+
+std::vector<ContactPoint2D>& World2D::TouchPoints() {
+    static std::vector<ContactPoint2D> points;
+    return points;
+}
 
 void World2D::CollectTouches(std::vector<Touch>& now, int substep) {
     auto PreVelocity = [](const ColliderState2D* cs) {
@@ -732,12 +753,15 @@ void World2D::CollectTouches(std::vector<Touch>& now, int substep) {
             int n = contact->GetManifold()->pointCount;
             // Box2D's normal points from fixture A to B; ours from the other side towards this one.
             Vector2 normal = FromB2(wm.normal) * (swap ? 1.0f : -1.0f);
-            for (int i = 0; i < n; ++i)
-                pair.contacts.push_back({FromB2(wm.points[i]), normal, wm.separations[i]});
+            std::vector<ContactPoint2D>& points = TouchPoints();
+            pair.contacts.first = uint32_t(points.size());
+            for (int i = 0; i < n; ++i) points.push_back({FromB2(wm.points[i]), normal, wm.separations[i]});
+            pair.contacts.count = uint32_t(n);
             pair.relVelocity = FromB2(PreVelocity(pair.b) - PreVelocity(pair.a));
         }
         pair.substep = substep;
-        now.push_back(std::move(pair));
+        pair.order = uint32_t(now.size());
+        now.push_back(pair);
     };
     for (b2Contact* c = _world->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching()) continue;
@@ -750,15 +774,18 @@ void World2D::CollectTouches(std::vector<Touch>& now, int substep) {
         if (body->GetType() == b2_dynamicBody) continue;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
             for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                static std::vector<b2Fixture*> found;  // kept from query to query
                 struct Query final : b2QueryCallback {
-                    std::vector<b2Fixture*> found;
+                    std::vector<b2Fixture*>* found;
                     bool ReportFixture(b2Fixture* g) override {
-                        found.push_back(g);
+                        found->push_back(g);
                         return true;
                     }
                 } query;
+                found.clear();
+                query.found = &found;
                 _world->QueryAABB(&query, f->GetAABB(child));
-                for (b2Fixture* g : query.found) {
+                for (b2Fixture* g : found) {
                     b2Body* other = g->GetBody();
                     if (other == body || other->GetType() == b2_dynamicBody) continue;
                     if (!f->IsSensor() && !g->IsSensor()) continue;
@@ -779,29 +806,50 @@ void World2D::CollectTouches(std::vector<Touch>& now, int substep) {
 }
 
 void World2D::Dispatch(std::vector<Touch>& now) {
-    std::stable_sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) {
-        return KeyLess(x.sa, x.sb, x.trigger, y.sa, y.sb, y.trigger);
+    // Equal pairs in the order they were found (what a stable sort gives, without its buffer).
+    std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) {
+        if (x.sa != y.sa || x.sb != y.sb || x.trigger != y.trigger)
+            return KeyLess(x.sa, x.sb, x.trigger, y.sa, y.sb, y.trigger);
+        return x.order < y.order;
     });
     // A pair touching in any sub-step counts. Several fixtures of one collider add their contact
-    // points; a later sub-step's points replace an earlier one's.
-    std::vector<Touch> merged;
-    for (auto& p : now) {
+    // points; a later sub-step's points replace an earlier one's. The merged pair is always the
+    // last, so its points are the last of MergedPoints() and can grow or be replaced in place.
+    // These lists keep their storage from step to step (a step never runs inside another).
+    const std::vector<ContactPoint2D>& found = TouchPoints();
+    std::vector<ContactPoint2D>& points = MergedPoints();
+    points.clear();
+    auto append = [&](const PointRange& from) {
+        points.insert(points.end(), found.begin() + from.first, found.begin() + from.first + from.count);
+    };
+    static std::vector<Touch> merged;
+    merged.clear();
+    for (const Touch& p : now) {
         if (!merged.empty() && merged.back().sa == p.sa && merged.back().sb == p.sb &&
             merged.back().trigger == p.trigger) {
             Touch& m = merged.back();
             if (p.substep == m.substep) {
-                m.contacts.insert(m.contacts.end(), p.contacts.begin(), p.contacts.end());
-            } else if (!p.contacts.empty()) {
-                m.contacts = std::move(p.contacts);
+                append(p.contacts);
+                m.contacts.count += p.contacts.count;
+            } else if (p.contacts.count > 0) {
+                points.resize(m.contacts.first);
+                append(p.contacts);
+                m.contacts.count = p.contacts.count;
                 m.substep = p.substep;
             }
             continue;
         }
-        merged.push_back(std::move(p));
+        merged.push_back(p);
+        merged.back().contacts.first = uint32_t(points.size());
+        append(p.contacts);
     }
 
-    std::vector<PendingEvent> exits, enters, stays;
-    std::vector<PairRecord> next;
+    static std::vector<PendingEvent> exits, enters, stays;
+    exits.clear();
+    enters.clear();
+    stays.clear();
+    std::vector<PairRecord>& next = _nextPairs;
+    next.clear();
     auto toEvent = [](EventKind kind, const Touch& p) {
         return PendingEvent{kind,
                             p.trigger,
@@ -830,7 +878,7 @@ void World2D::Dispatch(std::vector<Touch>& now) {
         if (takeOld && !takeNew) {
             const PairRecord& o = _pairs[i++];
             exits.push_back(
-                PendingEvent{EventKind::Exit, o.trigger, o.a, o.b, o.ea, o.eb, {}, Vector2(0.0f)});
+                PendingEvent{EventKind::Exit, o.trigger, o.a, o.b, o.ea, o.eb, PointRange{}, Vector2(0.0f)});
             continue;
         }
         const Touch& c = merged[j++];
@@ -843,7 +891,7 @@ void World2D::Dispatch(std::vector<Touch>& now) {
         next.push_back(PairRecord{c.sa, c.sb, c.trigger, Ref<Collider2D>(c.a->collider),
                                   Ref<Collider2D>(c.b->collider), c.a->epoch, c.b->epoch});
     }
-    _pairs = std::move(next);
+    _pairs.swap(next);
 
     auto alive = [](const Ref<Collider2D>& r, uint64_t epoch) -> Collider2D* {
         Collider2D* c = r.Get();
@@ -855,7 +903,8 @@ void World2D::Dispatch(std::vector<Touch>& now) {
         auto other = [&] { return alive(sideA ? e.b : e.a, sideA ? e.eb : e.ea); };
         Collider2D* me = self();
         if (!me || !other()) return;
-        std::vector<Ref<Component>> receivers;
+        static std::vector<Ref<Component>> receivers;  // kept: delivery never runs inside itself
+        receivers.clear();
         auto gather = [&](GameObject* go) {
             for (auto& comp : go->Components())
                 if (e.trigger ? dynamic_cast<ITriggerHandler2D*>(comp.get()) != nullptr
@@ -880,7 +929,7 @@ void World2D::Dispatch(std::vector<Touch>& now) {
                 else
                     h->OnTriggerExit2D(o);
             } else {
-                Collision2D col;
+                static Collision2D col;  // its contact list keeps its storage from event to event
                 col.collider = o;
                 col.otherCollider = s;
                 col.rigidbody = o->AttachedRigidbody();
@@ -888,7 +937,8 @@ void World2D::Dispatch(std::vector<Touch>& now) {
                 col.transform = o->transform();
                 float sign = sideA ? 1.0f : -1.0f;
                 col.relativeVelocity = e.relVelocity * sign;
-                col.contacts = e.contacts;
+                col.contacts.assign(points.begin() + e.contacts.first,
+                                    points.begin() + e.contacts.first + e.contacts.count);
                 for (ContactPoint2D& cp : col.contacts) cp.normal *= sign;
                 auto* h = dynamic_cast<ICollisionHandler2D*>(comp);
                 if (e.kind == EventKind::Enter)
@@ -921,42 +971,46 @@ bool Accepts(const ColliderState2D* cs, uint32_t mask, bool triggers) {
 
 std::vector<RaycastHit2D> World2D::Raycast(const Vector2& origin, const Vector2& direction, float distance,
                                            uint32_t mask, bool all) {
+    std::vector<RaycastHit2D> out;
+    Raycast(origin, direction, distance, mask, all, out);
+    return out;
+}
+
+void World2D::Raycast(const Vector2& origin, const Vector2& direction, float distance, uint32_t mask, bool all,
+                      std::vector<RaycastHit2D>& out) {
+    out.clear();
     SyncForQuery();
     float len = glm::length(direction);
-    if (!(len > 1e-12f) || !Finite(origin) || !Finite(direction) || !(distance > 0)) return {};
+    if (!(len > 1e-12f) || !Finite(origin) || !Finite(direction) || !(distance > 0)) return;
     Vector2 dir = direction / len;
     bool unlimited = !std::isfinite(distance);
     float reach = unlimited ? kUnlimitedRay : distance;
     b2Vec2 p1 = ToB2(origin), p2 = ToB2(origin + dir * reach);
-    if (b2DistanceSquared(p1, p2) <= b2_epsilon * b2_epsilon) return {};
+    if (b2DistanceSquared(p1, p2) <= b2_epsilon * b2_epsilon) return;
 
     struct Cast final : b2RayCastCallback {
         uint32_t mask;
         bool triggers, all;
-        struct Hit {
-            b2Fixture* fixture;
-            float fraction;
-            b2Vec2 point, normal;
-        };
-        std::vector<Hit> hits;
+        std::vector<RayHit>* hits;
         float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
                             float fraction) override {
             if (!Accepts(StateOf(f), mask, triggers)) return -1.0f;
             if (all) {
-                hits.push_back({f, fraction, point, normal});
+                hits->push_back({f, fraction, point, normal});
                 return 1.0f;
             }
-            hits.assign(1, {f, fraction, point, normal});
+            hits->assign(1, {f, fraction, point, normal});
             return fraction;
         }
     } cast;
     cast.mask = mask;
     cast.triggers = queriesHitTriggers;
     cast.all = all;
+    _rayHits.clear();
+    cast.hits = &_rayHits;
     _world->RayCast(&cast, p1, p2);
 
-    std::vector<RaycastHit2D> out;
-    for (auto& h : cast.hits) {
+    for (auto& h : _rayHits) {
         float dist = h.fraction * reach;
         b2Vec2 normal = h.normal;
         if (unlimited) {
@@ -987,14 +1041,14 @@ std::vector<RaycastHit2D> World2D::Raycast(const Vector2& origin, const Vector2&
             return a.distance != b.distance ? a.distance < b.distance
                                             : a.collider->_state->serial < b.collider->_state->serial;
         });
-        std::vector<RaycastHit2D> unique;
-        for (auto& h : out)
-            if (std::none_of(unique.begin(), unique.end(),
-                             [&](const RaycastHit2D& u) { return u.collider == h.collider; }))
-                unique.push_back(h);
-        out = std::move(unique);
+        // A collider's nearest hit only, in place.
+        size_t kept = 0;
+        for (size_t i = 0; i < out.size(); ++i)
+            if (std::none_of(out.begin(), out.begin() + std::ptrdiff_t(kept),
+                             [&](const RaycastHit2D& u) { return u.collider == out[i].collider; }))
+                out[kept++] = out[i];
+        out.resize(kept);
     }
-    return out;
 }
 
 std::vector<Collider2D*> World2D::Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t mask,

@@ -71,6 +71,9 @@ public:
 
     std::vector<RaycastHit2D> Raycast(const Vector2& origin, const Vector2& direction, float distance,
                                       uint32_t mask, bool all);
+    /// The same into `out` (cleared first), which keeps its storage from call to call.
+    void Raycast(const Vector2& origin, const Vector2& direction, float distance, uint32_t mask, bool all,
+                 std::vector<RaycastHit2D>& out);
     std::vector<Collider2D*> Overlap(const b2Shape& shape, const b2Transform& xf, uint32_t mask,
                                      bool firstOnly);
     std::vector<Collider2D*> OverlapPoint(const Vector2& p, uint32_t mask, bool firstOnly);
@@ -118,6 +121,15 @@ private:
         uint64_t ea, eb;
     };
     std::vector<PairRecord> _pairs;
+    std::vector<PairRecord> _nextPairs;  // the step's new pairs, swapped with _pairs: kept storage
+    static std::vector<ContactPoint2D>& TouchPoints();  // the step's touches' contact points
+
+    struct RayHit {
+        b2Fixture* fixture;
+        float fraction;
+        b2Vec2 point, normal;
+    };
+    std::vector<RayHit> _rayHits;  // the fixtures the last ray met, kept: a ray allocates nothing
 };
 
 }  // namespace engine::physics::detail

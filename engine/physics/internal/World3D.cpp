@@ -1045,9 +1045,11 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         float fraction;
         btVector3 normal;
     };
-    std::vector<Hit> hits;
+    std::vector<Hit>& hits;
 
-    RayCallback(const World3D& w, uint32_t m, bool t, bool a) : world(w), mask(m), triggers(t), all(a) {
+    RayCallback(const World3D& w, uint32_t m, bool t, bool a, std::vector<Hit>& into)
+        : world(w), mask(m), triggers(t), all(a), hits(into) {
+        hits.clear();
         // Front faces only, and the GJK cast: the default sub-simplex cast is off by centimetres.
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces |
                    btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -1217,45 +1219,48 @@ RaycastHit MakeHit(ColliderState* cs, const Ray& ray, float distance, const btVe
 
 }  // namespace
 
-std::vector<RaycastHit> World3D::CastRay(const Ray& rayIn, float maxDistance, uint32_t mask,
-                                         QueryTriggerInteraction q, bool all) {
+void World3D::CastRay(const Ray& rayIn, float maxDistance, uint32_t mask, QueryTriggerInteraction q, bool all,
+                      std::vector<RaycastHit>& out) {
+    out.clear();
     SyncForQuery();
     float len = glm::length(rayIn.direction);
-    if (!(len > 1e-12f) || !Finite(rayIn.direction) || !Finite(rayIn.origin) || !(maxDistance > 0)) return {};
+    if (!(len > 1e-12f) || !Finite(rayIn.direction) || !Finite(rayIn.origin) || !(maxDistance > 0)) return;
     Ray ray{rayIn.origin, rayIn.direction / len};
     btVector3 from = ToBt(ray.origin), dir = ToBt(ray.direction);
     float reach = ClipRay(from, dir, maxDistance);
-    if (!(reach > 0)) return {};
-    RayCallback cb(*this, mask, HitsTriggers(q), all);
+    if (!(reach > 0)) return;
+    // Kept from ray to ray, like the traversal's stack: a ray allocates nothing.
+    static thread_local std::vector<RayCallback::Hit> hits;
+    RayCallback cb(*this, mask, HitsTriggers(q), all, hits);
     TraverseRay(*_broadphase, from, from + dir * reach, cb, !all);
-    std::vector<RaycastHit> out;
     if (!all) {
         for (auto& h : cb.hits) out.push_back(MakeHit(h.cs, ray, h.fraction * reach, h.normal));
-        return out;
+        return;
     }
     // A collider may report several surfaces (compound parts, mesh triangles): keep its nearest.
     std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.cs->serial < b.cs->serial;
     });
-    std::vector<ColliderState*> seen;
     for (auto& h : cb.hits) {
-        if (std::find(seen.begin(), seen.end(), h.cs) != seen.end()) continue;
-        seen.push_back(h.cs);
+        if (std::any_of(out.begin(), out.end(), [&](const RaycastHit& o) { return o.collider == h.cs->collider; }))
+            continue;
         out.push_back(MakeHit(h.cs, ray, h.fraction * reach, h.normal));
     }
-    return out;
 }
 
 std::optional<RaycastHit> World3D::Raycast(const Ray& ray, float maxDistance, uint32_t mask,
                                            QueryTriggerInteraction q) {
-    auto hits = CastRay(ray, maxDistance, mask, q, false);
+    static thread_local std::vector<RaycastHit> hits;  // kept from ray to ray
+    CastRay(ray, maxDistance, mask, q, false, hits);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }
 
 std::vector<RaycastHit> World3D::RaycastAll(const Ray& ray, float maxDistance, uint32_t mask,
                                             QueryTriggerInteraction q) {
-    return CastRay(ray, maxDistance, mask, q, true);
+    std::vector<RaycastHit> out;
+    CastRay(ray, maxDistance, mask, q, true, out);
+    return out;
 }
 
 namespace {

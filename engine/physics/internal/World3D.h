@@ -130,8 +130,8 @@ private:
     void WriteBack();
     void CollectAndDispatch();
     bool HitsTriggers(QueryTriggerInteraction q) const;
-    std::vector<RaycastHit> CastRay(const Ray& ray, float maxDistance, uint32_t mask,
-                                    QueryTriggerInteraction q, bool all);
+    void CastRay(const Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction q, bool all,
+                 std::vector<RaycastHit>& out);
     float ClipRay(const btVector3& from, const btVector3& dir, float maxDistance) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;

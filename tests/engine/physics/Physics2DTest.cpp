@@ -16,6 +16,7 @@ public:
     std::vector<std::string>* journal;
     std::function<void(Listener2D*, Collider2D*)> onTriggerEnter;
     std::vector<Collision2D> collisions;
+    std::vector<Collision2D> stays;
 
     void OnTriggerEnter2D(Collider2D* other) override {
         Note("TriggerEnter", other);
@@ -27,7 +28,10 @@ public:
         Note("CollisionEnter", c.collider);
         collisions.push_back(c);
     }
-    void OnCollisionStay2D(const Collision2D& c) override { Note("CollisionStay", c.collider); }
+    void OnCollisionStay2D(const Collision2D& c) override {
+        Note("CollisionStay", c.collider);
+        stays.push_back(c);
+    }
     void OnCollisionExit2D(const Collision2D& c) override { Note("CollisionExit", c.collider); }
 
 private:
@@ -228,6 +232,30 @@ TEST_F(Physics2DTest, BallFallsOntoGroundWritesXYAndKeepsZ) {
     EXPECT_LT(rb->Rotation(), -10.0f) << "rolling right turns clockwise";
     Vector3 right = ball->transform()->Right();
     EXPECT_NEAR(std::atan2(right.y, right.x) * Mathf::Rad2Deg, rb->Rotation(), 1e-3f);
+}
+
+// The ground's two segments each touch the box: one contact list holds both segments' points,
+// step after step (the lists are reused from step to step).
+TEST_F(Physics2DTest, ACollidersPiecesTouchingTogetherShareOneContactList) {
+    auto* ground = Make("Ground", {0, 0, 0})->AddComponent<EdgeCollider2D>();
+    ground->SetPoints({{-10, 0}, {0, 0}, {10, 0}});
+    auto* box = Box2("Box", {0, 0.6f}, {2.0f, 0.5f});
+    Body2(box);
+    auto* heard = Listen(box);
+    Frame(90);
+    ASSERT_GE(heard->stays.size(), 30u);
+    for (size_t i : {heard->stays.size() - 30, heard->stays.size() - 1}) {
+        const Collision2D& c = heard->stays[i];
+        EXPECT_EQ(c.collider, ground);
+        bool left = false, right = false;
+        for (const ContactPoint2D& p : c.contacts) {
+            EXPECT_NEAR(p.point.y, 0.0f, 0.05f);
+            EXPECT_GT(p.normal.y, 0.99f);
+            left = left || p.point.x < -0.5f;
+            right = right || p.point.x > 0.5f;
+        }
+        EXPECT_TRUE(left && right) << "stay " << i << " has " << c.contacts.size() << " points";
+    }
 }
 
 TEST_F(Physics2DTest, ConstraintsGravityScaleAndKinematicPushes) {
