@@ -48,7 +48,7 @@ void GameFrame() {
 }
 
 bool StartGameInto(benchmark::State& state, const std::string& level) {
-    engine::Log::SetEcho(false);
+    engine::Log::SetEcho(std::getenv("BQ_BENCH_LOG") != nullptr);  // the game's log on stderr
     if (!engine::Window::IsOpen()) {
         if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         engine::WindowConfig config;

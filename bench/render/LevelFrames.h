@@ -3,7 +3,8 @@
 // into the level, then timed frame by frame against the bare loop, per quality level, and against
 // Level1's frames of the same run at the same quality (vsLevel1Mean, vsLevel1Cpu).
 // BQ_BENCH_LEVEL_NO_UI=1 / BQ_BENCH_LEVEL_NO_3D=1 switch off every canvas / every camera;
-// BQ_BENCH_LEVEL_SCREENSHOT=prefix saves each case's last frame as prefix<Level>.png.
+// BQ_BENCH_LEVEL_SCREENSHOT=prefix saves each case's last frame as prefix<Level>.png;
+// BQ_BENCH_LOG=1 writes the game's log to stderr.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

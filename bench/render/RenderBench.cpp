@@ -281,4 +281,5 @@ BENCHMARK(bench::BM_LevelFrame)->ArgNames({"level", "quality"})->ArgsProduct({be
     ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(bench::BM_LevelLoad)->ArgName("level")->ArgsProduct({bench::LevelNumbers()})->Iterations(5)->Unit(benchmark::kMillisecond)
     ->UseManualTime();
-BENCHMARK(bench::BM_MiniGameLogic)->ArgName("game")->DenseRange(0, bench::MiniGameCaseCount() - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench::BM_MiniGameLogic)->ArgName("game")->DenseRange(0, bench::MiniGameCaseCount() - 1)
+    ->Iterations(750)->Unit(benchmark::kMicrosecond);
