@@ -526,7 +526,11 @@ void World2D::SyncCollider(ColliderState2D& cs) {
     cs.version = v;
     Vector3 s3 = t->LossyScale();
     Vector2 scale(std::fabs(s3.x), std::fabs(s3.y));
-    bool rebuild = FindBody(cs.collider) != cs.attached || !cs.host || scale != cs.builtScale;
+    // A turning parent leaves the scale read back from the matrix a rounding away from the one
+    // built: only a real change rebuilds the shapes (a rebuild also ends and restarts contacts).
+    auto rescaled = [](float now, float built) { return std::fabs(now - built) > 1e-5f * std::max(now, built); };
+    bool rebuild = FindBody(cs.collider) != cs.attached || !cs.host || rescaled(scale.x, cs.builtScale.x) ||
+                   rescaled(scale.y, cs.builtScale.y);
     b2Transform pose = PoseOf(t);
     if (!Finite(pose.p) || !std::isfinite(pose.q.s) || !std::isfinite(pose.q.c)) {
         if (!cs.warnedPose) {
@@ -543,8 +547,11 @@ void World2D::SyncCollider(ColliderState2D& cs) {
         return;
     }
     if (!rebuild) {
+        // Read back through a turning body, the pose relative to it wobbles by a rounding (more
+        // far from the body's origin): a hundredth of the solver's slop is a real move.
+        constexpr float kMoved = 0.01f * b2_linearSlop;
         b2Transform rel = b2MulT(cs.host->GetTransform(), pose);
-        rebuild = b2DistanceSquared(rel.p, cs.relative.p) > 1e-10f ||
+        rebuild = b2DistanceSquared(rel.p, cs.relative.p) > kMoved * kMoved ||
                   std::fabs(rel.q.s - cs.relative.q.s) > 1e-6f ||
                   std::fabs(rel.q.c - cs.relative.q.c) > 1e-6f;
     }
