@@ -34,7 +34,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 using namespace engine;
@@ -187,6 +189,12 @@ void BM_MiniGameFrame(benchmark::State& state) {
         ++frame;
     };
     for (int i = 0; i < 600; ++i) step();  // warm: every pool and buffer has its size
+    // BQ_BENCH_TRACE_ALLOCS=n: n frames' allocations, each with its call stack, on stderr.
+    if (const char* trace = std::getenv("BQ_BENCH_TRACE_ALLOCS")) {
+        bench::TraceAllocations(true);
+        for (int n = std::max(1, std::atoi(trace)); n > 0; --n) step();
+        bench::TraceAllocations(false);
+    }
     const uint64_t before = bench::Allocations();
     const uint64_t physicsBefore = g_physicsAllocs;
     for (auto _ : state) step();

@@ -2,7 +2,9 @@
 
 #include "FrameFigures.h"
 
+#include "app/FrameBackend.h"
 #include "app/RegisterTypes.h"
+#include "app/ScriptBindings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -62,6 +64,9 @@ bool StartGameInto(benchmark::State& state, const std::string& level) {
     }
     static const bool once = [] {
         app::RegisterAllTypes();
+        // Action scripts find objects on the screen (the mini-game cases tap their spots).
+        static const auto backend = app::MakeHeadlessBackend();
+        app::InstallScriptBindings(*backend);
         return true;
     }();
     (void)once;

@@ -14,7 +14,10 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Gpu.h"
+#include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/script/ActionScript.h"
+#include "engine/script/ScriptRunner.h"
 #include "game/puzzles/common/Puzzle.h"
 #include "game/puzzles/common/PuzzleActivator.h"
 #include "game/puzzles/common/PuzzlesController.h"
@@ -41,34 +44,37 @@ double MsSince(Clock::time_point start) {
 }
 
 // The levels the level cases run and each level's mini-games, one line each: a level's line
-// (no activator) first, then its mini-games by the name of their activator in its scene. Level1
-// comes first: the other levels' frames are compared with its own. A level alone has the same
-// hand moving its camera: the game's share of a frame, which its mini-games' figures are taken
-// from (the level's HUD, camera and managers tick under them).
+// (no activator) first, then its mini-games by the name of their activator in its scene and the
+// spot a player taps to open it (its focus: a game on a board in the scene needs the camera
+// there). Level1 comes first: the other levels' frames are compared with its own. A level alone
+// has the same hand moving its camera: the game's share of a frame, which its mini-games'
+// figures are taken from (the level's HUD, camera and managers tick under them).
 // The finger circles over the board, or sweeps to and fro across it where circling would win the
 // game (a won game closes, and its frames are no longer play).
 enum class Stroke { Circle, Sweep };
 struct LevelGame {
     int level;
-    const char* activator;  ///< null: the level alone, no mini-game open
+    const char* activator = nullptr;  ///< null: the level alone, no mini-game open
+    const char* spot = nullptr;       ///< the object tapped to open it (an action script's path);
+                                      ///< null: opened straight through the puzzle controller
     Stroke stroke = Stroke::Circle;
 };
 const LevelGame kGames[] = {
     {1, nullptr},
-    {1, "HexActivator"},
+    {1, "HexActivator"},  // the opening lesson holds taps on the panel: opened directly
     {2, nullptr},
-    {2, "ArrowActivator"},
-    {2, "RouteActivator"},
-    {2, "CardsActivator"},
+    {2, "ArrowActivator", "Level/CrateSpot"},
+    {2, "RouteActivator", "Level/HoleSpot"},
+    {2, "CardsActivator", "Level/TentSpot"},
     {3, nullptr},
-    {3, "CubesActivator"},
-    {3, "LensActivator"},
+    {3, "CubesActivator", "Level/TowerSpot"},
+    {3, "LensActivator", "Level/LampSpot"},
     {4, nullptr},
-    {4, "LabyrinthActivator"},
-    {4, "VesselsActivator"},
+    {4, "LabyrinthActivator", "Level/WreckSpot"},
+    {4, "VesselsActivator", "Level/LighthouseSpot"},
     {5, nullptr},
-    {5, "SymbolsActivator", Stroke::Sweep},
-    {5, "LockActivator"},
+    {5, "SymbolsActivator", "Level/MillSpot", Stroke::Sweep},
+    {5, "LockActivator", "Level/GateSpot"},
     {6, nullptr},
     {6, "BrakeActivator"},
     {6, "PotsActivator"},
@@ -171,7 +177,18 @@ void BM_MiniGameLogic(benchmark::State& state) {
             state.SkipWithError((level + " has no " + game.activator + " or no puzzle controller").c_str());
             return;
         }
-        controller->ShowPuzzle(activator);
+        if (game.spot) {  // opened as a player opens it: a tap on its spot, the camera flying there
+            engine::script::ScriptRunner open(engine::script::ParseScript(std::string("tap-object ") + game.spot + "\nwait 2.5\n",
+                                                          std::string("open ") + game.activator));
+            open.Start();
+            for (int i = 0; i < 60 * 10 && !open.Finished(); ++i) GameFrame();
+            if (!controller->ActivePuzzle()) {
+                state.SkipWithError((level + ": a tap on " + game.spot + " did not open " + game.activator).c_str());
+                return;
+            }
+        } else {
+            controller->ShowPuzzle(activator);
+        }
     }
     for (int i = 0; i < 120; ++i) GameFrame();  // the board opens
     int frame = 0;
@@ -189,9 +206,9 @@ void BM_MiniGameLogic(benchmark::State& state) {
         }
         TraceAllocations(false);
     }
-    // A frame in which something happens for the player (a sound, a buzz, a lesson's step: the
-    // game logs a line for each) may allocate for that line and what it sets going; a quiet frame
-    // must not allocate at all.
+    // A frame in which something happens (the finger goes down or lifts; a sound, a buzz, a
+    // lesson's step: the game logs a line for each) may allocate for that line and what it sets
+    // going; a quiet frame must not allocate at all.
     std::vector<double> ms;
     ms.reserve(1 << 16);
     uint64_t all = 0, quiet = 0, atEvents = 0;
@@ -199,15 +216,20 @@ void BM_MiniGameLogic(benchmark::State& state) {
     for (auto _ : state) {
         const size_t lines = engine::Log::History().size();
         const uint64_t before = Allocations();
+        const bool touchesOrLifts = frame % 75 == 0 || frame % 75 == 60;
         Hand(frame++, game.stroke);
         const auto start = Clock::now();
         engine::Runtime::Get().Tick(1.0f / 60.0f);
         ms.push_back(MsSince(start));
         const uint64_t made = Allocations() - before;
         all += made;
-        if (engine::Log::History().size() != lines) ++eventFrames, atEvents += made;
+        if (touchesOrLifts || engine::Log::History().size() != lines) ++eventFrames, atEvents += made;
         else quiet += made;
         if (ms.size() == ms.capacity()) ms.clear();
+    }
+    if (const char* shot = std::getenv("BQ_BENCH_LEVEL_SCREENSHOT")) {  // where the finger plays
+        GameFrame();
+        engine::Window::SaveScreenshot(std::string(shot) + level + "-" + (game.activator ? game.activator : "alone") + ".png");
     }
     const double frames = double(state.iterations());
     const double allocs = double(all) / frames;
