@@ -5,7 +5,7 @@ packages=(g++ cmake ninja-build pkg-config python3 time libsdl2-dev libsdl2-ttf-
   libsdl2-image-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0 libglm-dev libbullet-dev
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei fonts-dejavu-core xvfb xauth xdotool
-  librsvg2-bin libdbus-1-dev)
+  librsvg2-bin libdbus-1-dev dbus-daemon)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
