@@ -652,6 +652,37 @@ Sound HexTile() {
     return {"hex_tile", 1, s};
 }
 
+// The fawn's bleat: a soft nasal call that wavers and falls away, twice.
+Sound FawnBleat() {
+    Osc voice, vib;
+    Svf bp;
+    bp.Set(1400.0f, 1.2f);
+    auto s = Render(0.62f, [&](float t) {
+        const float second = t >= 0.3f ? 1.0f : 0.0f;
+        const float local = t - 0.3f * second;
+        const float f = (520.0f - 60.0f * second) * (1.0f - 0.18f * std::min(1.0f, local / 0.24f)) + 22.0f * vib.Sine(11.0f);
+        return bp.Band(voice.Saw(f)) * Adsr{0.02f, 0.06f, 0.7f, 0.08f}.At(local, 0.18f);
+    });
+    AddReverb(s, 0.12f, 0.25f);
+    return {"fawn_bleat", 1, s};
+}
+
+// A portcullis going up: an iron chain rattling over its drum, a clank at the top.
+Sound ChainRattle() {
+    Rng rng(61);
+    Svf bp;
+    Osc clank;
+    auto s = Render(1.5f, [&](float t) {
+        bp.Set(3000.0f, 2.5f);
+        const float links = 0.5f + 0.5f * std::sin(kTwoPi * 14.0f * t);
+        const float rattle = bp.Band(rng.Bipolar()) * links * links * Adsr{0.05f, 0.2f, 0.7f, 0.15f}.At(t, 1.2f);
+        const float top = clank.Sine(240.0f) * Percussive(t - 1.25f, 0.002f, 0.08f);
+        return 0.8f * rattle + 0.7f * top;
+    });
+    AddReverb(s, 0.15f, 0.3f);
+    return {"chain_rattle", 1, s};
+}
+
 }  // namespace
 
 // Water poured from a vessel: a band of noise that swells and settles, with small bubbles.
@@ -787,6 +818,8 @@ std::vector<Sound> MakeEffects() {
     out.push_back(PlateSnap());
     out.push_back(HexTile());
     for (auto make : {MouldTurn, MetalPour, BellowsPuff, KittenMew}) out.push_back(make());
+    out.push_back(FawnBleat());
+    out.push_back(ChainRattle());
     for (auto& s : out) {
         // The drag loop must stay seamless, so only one-off sounds get edge fades.
         if (s.name != "drag") FadeEdges(s.samples, 1, 0.001f, 0.02f);
