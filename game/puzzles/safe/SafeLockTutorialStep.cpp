@@ -22,6 +22,17 @@ void TutorialStepSafeLockMinigame::StartStep() {
     _currentStep = -1;
     _lastDir = -1;
     auto* activator = _safeLock.Get();
+    // A lesson that follows the tap opening the safe starts before the safe is in play (it opens
+    // once the camera has arrived): it begins when the safe does.
+    if (activator && !activator->IsFinished() && !activator->PuzzleInstance()) {
+        _opened.Listen(activator, activator->OnStart, this, [this] { Begin(); });
+        return;
+    }
+    Begin();
+}
+
+void TutorialStepSafeLockMinigame::Begin() {
+    auto* activator = _safeLock.Get();
     auto* safe = activator ? dynamic_cast<SafeLockPuzzle*>(activator->PuzzleInstance()) : nullptr;
     if (!safe || !safe->Knob()) {
         engine::Log::Warning("Tutorial step {}: _safeLock: no playable safe to teach, skipped", gameObject()->Path());
@@ -101,6 +112,7 @@ void TutorialStepSafeLockMinigame::CheckFields(std::vector<engine::FieldProblem>
 }
 
 void TutorialStepSafeLockMinigame::OnEndStep() {
+    _opened.Reset();
     engine::StopRoutine(_startRoutine);
     if (auto* safe = _safeLockPuzzle.Get()) safe->onFail = nullptr;
     _safeLockPuzzle.Reset();

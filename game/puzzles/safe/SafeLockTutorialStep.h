@@ -47,6 +47,8 @@ public:
 
 protected:
     void OnEndStep() override;
+    /// Sets the lesson up on the safe in play.
+    void Begin();
     engine::Routine StartLater();
     void NextEntry(bool fromKnob);
     void OnPuzzleFail();
@@ -60,6 +62,7 @@ protected:
     engine::Vector3 _screenKnobCenter{0.0f};
     float _radius = 0.0f;
     TutorialSteps::SceneListener _completed;
+    TutorialSteps::SceneListener _opened;  ///< the safe coming into play, when the lesson came first
     engine::Subscription _knobChanged;
     engine::RoutineHandle _startRoutine;
 };
