@@ -80,7 +80,9 @@ const LevelGame kGames[] = {
     {6, "PotsActivator"},
     {6, "OrigamiActivator"},
     {6, "BellsActivator"},
-    {7, "TilesActivator"},  // the connection tiles; Level7's own line goes before its games when it lands
+    {7, nullptr},
+    {7, "SafeActivator"},
+    {7, "TilesActivator"},  // the connection tiles
     {7, "CageLockActivator"},
     {8, nullptr},
     {8, "BlocksActivator"},
