@@ -20,11 +20,6 @@ using Puzzles::Common::ProblemSink;
 using Puzzles::Common::PuzzleState;
 
 namespace {
-void Play(const std::shared_ptr<engine::AudioClip>& clip) {
-    if (!clip) return;
-    if (auto* sound = SoundManager::Instance()) sound->PlaySound(clip, 0.0f, 1.0f);
-}
-
 /// A board standing in the level answers only while it is the open puzzle: a switch thrown
 /// before the player opened it would win a circuit the level never hears of.
 bool IsOpen(const Puzzles::Common::Puzzle* puzzle) {
@@ -230,7 +225,7 @@ void CageLockPuzzle::Awake() {
 
 void CageLockPuzzle::Switched() {
     Vibration::Trigger();
-    Play(_switchSound);
+    SoundManager::PlayIfAny(_switchSound);
 }
 
 void CageLockPuzzle::EndSwitching() {
@@ -250,7 +245,7 @@ void CageLockPuzzle::LatchChanged() {
     const PuzzleState next = open ? PuzzleState::Completed : PuzzleState::Undefined;
     if (next == _state) return;
     SetState(next);
-    if (next == PuzzleState::Completed) Play(_completeSound);
+    if (next == PuzzleState::Completed) SoundManager::PlayIfAny(_completeSound);
     InvokeChangeStateEvent();
 }
 

@@ -19,13 +19,6 @@ namespace game {
 using Puzzles::Common::ProblemSink;
 using Puzzles::Common::PuzzleState;
 
-namespace {
-void Play(const std::shared_ptr<engine::AudioClip>& clip) {
-    if (!clip) return;
-    if (auto* sound = SoundManager::Instance()) sound->PlaySound(clip, 0.0f, 1.0f);
-}
-}  // namespace
-
 // ---- tiles ----
 
 engine::Transform* ConnectionsItem::Image() const {
@@ -124,11 +117,11 @@ void ConnectionsPuzzle::Awake() {
 
 void ConnectionsPuzzle::Turned(ConnectionsItem* tile) {
     Vibration::TriggerSoft();
-    Play(_rotSound);
+    SoundManager::PlayIfAny(_rotSound);
     RecordHintStep(tile, nullptr);  // authors' --record-hints only
     StateCheck();
     if (_state != PuzzleState::Completed) return;
-    Play(_completeSound);
+    SoundManager::PlayIfAny(_completeSound);
     _onComplete.Invoke();
 }
 
